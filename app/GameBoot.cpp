@@ -1,0 +1,14 @@
+#include "app/GameBoot.h"
+
+#include "engine/core/App.h"
+
+namespace game {
+
+bool Boot(engine::App& app) {
+    // The start scene is empty until the game's subsystems arrive.
+    app.RegisterScene(0, [](engine::Scene&) {});
+    app.LoadScene(0);
+    return true;
+}
+
+}  // namespace game
