@@ -48,6 +48,14 @@ public:
     // Engine side: makes the queued events current, once per frame before anything reads input.
     static void BeginFrame();
     static void Reset();
+
+    // Runs BeginFrame as a hook of the current App's input phase (once per App; the first
+    // Inject does it too). Call it before anything else adds an input-phase hook — the window's
+    // event pump in particular — so BeginFrame is the first thing of every frame: events the pump
+    // injects during frame N then become current in frame N+1 (one frame of latency), and
+    // events injected anywhere else during a frame likewise show in the next one. Each event is
+    // current for exactly one frame. When the App shuts down the input state is reset.
+    static void Install();
 };
 
 }  // namespace engine
