@@ -1,0 +1,16 @@
+#include "framework/singleton/Singleton.h"
+
+namespace game::detail {
+
+std::string ShortTypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                     std::free);
+    std::string name = (status == 0 && demangled) ? demangled.get() : type.name();
+    // Drop template arguments, then every enclosing namespace or class.
+    if (auto angle = name.find('<'); angle != std::string::npos) name.erase(angle);
+    if (auto colon = name.rfind("::"); colon != std::string::npos) name.erase(0, colon + 2);
+    return name;
+}
+
+}  // namespace game::detail
