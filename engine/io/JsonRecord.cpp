@@ -1,0 +1,342 @@
+#include "engine/io/JsonRecord.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <exception>
+
+namespace engine {
+
+namespace {
+
+// Values nested deeper than this in a raw ordered_json field are refused: the library writes
+// them back recursively, and a hostile text must not be able to exhaust the stack on save.
+constexpr std::size_t kMaxRawDepth = 256;
+// Texts nested deeper than this are refused before parsing (see NestedDeeperThan).
+constexpr std::size_t kMaxParseDepth = 256;
+
+// The smallest magnitude that no longer rounds to a finite float (halfway between FLT_MAX and
+// 2^128); anything below it converts to a float without overflow.
+constexpr double kFloatOverflow = 0x1.ffffffp127;
+
+// Length of the well-formed UTF-8 sequence starting at s[i] (i < n), or 0 if the byte there does
+// not start one. Overlong forms, surrogates and values above U+10FFFF are not well-formed.
+std::size_t Utf8SequenceLength(const unsigned char* s, std::size_t i, std::size_t n) {
+    const unsigned char b = s[i];
+    auto cont = [&](std::size_t k, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
+        return i + k < n && s[i + k] >= lo && s[i + k] <= hi;
+    };
+    if (b >= 0xC2 && b <= 0xDF) return cont(1) ? 2 : 0;
+    if (b == 0xE0) return cont(1, 0xA0) && cont(2) ? 3 : 0;
+    if ((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF) return cont(1) && cont(2) ? 3 : 0;
+    if (b == 0xED) return cont(1, 0x80, 0x9F) && cont(2) ? 3 : 0;
+    if (b == 0xF0) return cont(1, 0x90) && cont(2) && cont(3) ? 4 : 0;
+    if (b >= 0xF1 && b <= 0xF3) return cont(1) && cont(2) && cont(3) ? 4 : 0;
+    if (b == 0xF4) return cont(1, 0x80, 0x8F) && cont(2) && cont(3) ? 4 : 0;
+    return 0;
+}
+
+// Whether brackets outside strings nest deeper than limit. The library copies nested values
+// recursively (ordered objects copy their members when they grow), so a hostile text nested
+// thousands deep could exhaust the stack while it is being parsed; no real text comes close.
+bool NestedDeeperThan(std::string_view text, std::size_t limit) {
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
+bool DeeperThan(const OrderedJson& root, std::size_t limit) {
+    std::vector<std::pair<const OrderedJson*, std::size_t>> stack{{&root, 1}};
+    while (!stack.empty()) {
+        auto [node, depth] = stack.back();
+        stack.pop_back();
+        if (!node->is_structured()) continue;
+        if (depth > limit) return true;
+        for (const auto& child : *node) stack.emplace_back(&child, depth + 1);
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<OrderedJson> ParseJsonText(std::string_view text, std::string* error) {
+    if (NestedDeeperThan(text, kMaxParseDepth)) {
+        if (error) *error = fmt::format("nested deeper than {} levels", kMaxParseDepth);
+        return std::nullopt;
+    }
+    try {
+        return OrderedJson::parse(text.data(), text.data() + text.size());
+    } catch (const std::exception& e) {
+        if (error) {
+            // The library quotes the text it had read; keep the line short whatever the input.
+            std::string message = e.what();
+            if (message.size() > 200) message = message.substr(0, 200) + "...";
+            *error = std::move(message);
+        }
+    } catch (...) {
+        if (error) *error = "unknown failure";
+    }
+    return std::nullopt;
+}
+
+namespace detail {
+
+JsonScratch& ThreadJsonScratch() {
+    thread_local JsonScratch scratch;
+    return scratch;
+}
+
+void ReleaseJsonScratch(JsonScratch& scratch) {
+    scratch.busy = false;
+    // Keep room for a save file, not for whatever the largest text ever was.
+    if (scratch.buffer.size() > (std::size_t{16} << 20)) std::string().swap(scratch.buffer);
+}
+
+void JsonOut::Grow(std::size_t n) {
+    const std::size_t want = std::max({len_ + n, s_.size() * 2, std::size_t{256}});
+    s_.resize(want);
+}
+
+namespace {
+
+// 1 for bytes a string cannot carry as they are: controls, '"', '\' and everything above ASCII
+// (which is copied too, once checked to be UTF-8).
+constexpr auto kNeedsLook = [] {
+    std::array<unsigned char, 256> table{};
+    for (int b = 0; b < 0x20; ++b) table[static_cast<std::size_t>(b)] = 1;
+    for (int b = 0x80; b < 0x100; ++b) table[static_cast<std::size_t>(b)] = 1;
+    table['"'] = 1;
+    table['\\'] = 1;
+    return table;
+}();
+
+}  // namespace
+
+void WriteJsonString(JsonOut& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    // The most one input byte can become is six (\u001f), so each block reserves six times its
+    // length (plus a sequence running over its end) and is then written without further checks.
+    constexpr std::size_t kBlock = 4096;
+    constexpr std::size_t kWorst = 6;
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    out.Put('"');
+    std::size_t i = 0;
+    while (i < n) {
+        const std::size_t blockEnd = std::min(n, i + kBlock);
+        char* const start = out.Reserve((blockEnd - i + 3) * kWorst);
+        char* p = start;
+        while (i < blockEnd) {
+            // Eight plain bytes at a time: none below 0x20, none above 0x7F, no '"' or '\'.
+            while (i + 8 <= blockEnd) {
+                constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+                constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+                std::uint64_t x;
+                std::memcpy(&x, s + i, 8);
+                const std::uint64_t quote = x ^ (kOnes * '"');
+                const std::uint64_t slash = x ^ (kOnes * '\\');
+                const std::uint64_t special = ((x - kOnes * 0x20) | (quote - kOnes) | (slash - kOnes) | x) & kHighs;
+                if (special != 0) break;
+                std::memcpy(p, s + i, 8);
+                p += 8;
+                i += 8;
+            }
+            if (i >= blockEnd) break;
+            const unsigned char b = s[i];
+            if (!kNeedsLook[b]) {
+                *p++ = static_cast<char>(b);
+                ++i;
+                continue;
+            }
+            if (b >= 0x80) {
+                if (const std::size_t len = Utf8SequenceLength(s, i, n)) {
+                    std::memcpy(p, s + i, len);
+                    p += len;
+                    i += len;
+                } else {
+                    std::memcpy(p, "\xEF\xBF\xBD", 3);  // a byte that is not UTF-8 becomes U+FFFD
+                    p += 3;
+                    ++i;
+                }
+                continue;
+            }
+            *p++ = '\\';
+            switch (b) {
+                case '"': *p++ = '"'; break;
+                case '\\': *p++ = '\\'; break;
+                case '\b': *p++ = 'b'; break;
+                case '\f': *p++ = 'f'; break;
+                case '\n': *p++ = 'n'; break;
+                case '\r': *p++ = 'r'; break;
+                case '\t': *p++ = 't'; break;
+                default:
+                    *p++ = 'u';
+                    *p++ = '0';
+                    *p++ = '0';
+                    *p++ = kHex[b >> 4];
+                    *p++ = kHex[b & 0xF];
+            }
+            ++i;
+        }
+        out.Advance(static_cast<std::size_t>(p - start));
+    }
+    out.Put('"');
+}
+
+void WriteJsonFloat(JsonOut& out, float value) {
+    if (!std::isfinite(value)) {
+        out.PutLiteral("null");
+        return;
+    }
+    if (value == 0.0f && std::signbit(value)) {
+        out.PutLiteral("-0.0");  // "-0" would read back as the integer 0
+        return;
+    }
+    char* buf = out.Reserve(48);
+    auto result = std::to_chars(buf, buf + 48, value);
+    // Readers hold JSON numbers as doubles, and for a few floats (7.038531e-26 is one) the
+    // shortest text, rounded to a double and then to a float, lands on the neighbouring float.
+    // For those, use the fewest extra digits that survive the trip.
+    for (int precision = 9; precision <= 17; ++precision) {
+        double parsed = 0.0;
+        const auto back = std::from_chars(buf, result.ptr, parsed);
+        if (back.ec == std::errc() && static_cast<float>(parsed) == value) break;
+        result = std::to_chars(buf, buf + 48, value, std::chars_format::general, precision);
+    }
+    out.Advance(static_cast<std::size_t>(result.ptr - buf));
+}
+
+void WriteJsonDouble(JsonOut& out, double value) {
+    if (!std::isfinite(value)) {
+        out.PutLiteral("null");
+        return;
+    }
+    if (value == 0.0 && std::signbit(value)) {
+        out.PutLiteral("-0.0");
+        return;
+    }
+    char* buf = out.Reserve(48);
+    const auto result = std::to_chars(buf, buf + 48, value);
+    out.Advance(static_cast<std::size_t>(result.ptr - buf));
+}
+
+void WriteRawJson(JsonOut& out, const OrderedJson& json) {
+    try {
+        const std::string text = json.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+        out.Put(text.data(), text.size());
+    } catch (...) {
+        Log::Warning("a raw JSON value could not be written; wrote null instead");
+        out.PutLiteral("null");
+    }
+}
+
+bool ReadJsonBool(const OrderedJson& json, bool& out) {
+    const auto* p = json.get_ptr<const OrderedJson::boolean_t*>();
+    if (!p) return false;
+    out = *p;
+    return true;
+}
+
+bool ReadJsonSigned(const OrderedJson& json, std::int64_t lo, std::int64_t hi, std::int64_t& out) {
+    if (const auto* u = json.get_ptr<const OrderedJson::number_unsigned_t*>()) {
+        if (*u > static_cast<std::uint64_t>(hi)) return false;
+        out = static_cast<std::int64_t>(*u);
+        return true;
+    }
+    if (const auto* i = json.get_ptr<const OrderedJson::number_integer_t*>()) {
+        if (*i < lo || *i > hi) return false;
+        out = *i;
+        return true;
+    }
+    return false;
+}
+
+bool ReadJsonUnsigned(const OrderedJson& json, std::uint64_t hi, std::uint64_t& out) {
+    if (const auto* u = json.get_ptr<const OrderedJson::number_unsigned_t*>()) {
+        if (*u > hi) return false;
+        out = *u;
+        return true;
+    }
+    if (const auto* i = json.get_ptr<const OrderedJson::number_integer_t*>()) {
+        if (*i < 0 || static_cast<std::uint64_t>(*i) > hi) return false;
+        out = static_cast<std::uint64_t>(*i);
+        return true;
+    }
+    return false;
+}
+
+bool ReadJsonDouble(const OrderedJson& json, double& out) {
+    if (const auto* d = json.get_ptr<const OrderedJson::number_float_t*>()) {
+        if (!std::isfinite(*d)) return false;
+        out = *d;
+        return true;
+    }
+    if (const auto* u = json.get_ptr<const OrderedJson::number_unsigned_t*>()) {
+        out = static_cast<double>(*u);
+        return true;
+    }
+    if (const auto* i = json.get_ptr<const OrderedJson::number_integer_t*>()) {
+        out = static_cast<double>(*i);
+        return true;
+    }
+    return false;
+}
+
+bool ReadJsonFloat(const OrderedJson& json, float& out) {
+    double d = 0.0;
+    if (!ReadJsonDouble(json, d) || std::fabs(d) >= kFloatOverflow) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+bool ReadJsonString(const OrderedJson& json, std::string& out) {
+    const auto* p = json.get_ptr<const OrderedJson::string_t*>();
+    if (!p) return false;
+    out = *p;
+    return true;
+}
+
+bool ReadRawJson(const OrderedJson& json, OrderedJson& out) {
+    if (DeeperThan(json, kMaxRawDepth)) return false;
+    out = json;
+    return true;
+}
+
+const char* JsonKindName(const OrderedJson& json) {
+    if (json.is_number_float()) return "a fractional number";
+    if (json.is_number_integer()) return "an integer";
+    if (json.is_string()) return "a string";
+    if (json.is_boolean()) return "true/false";
+    if (json.is_array()) return "an array";
+    if (json.is_object()) return "an object";
+    if (json.is_null()) return "null";
+    return "an unusable value";
+}
+
+void WarnJsonMismatch(const char* key, const OrderedJson& json) {
+    Log::Warning("JSON field '{}' holds {} of the wrong type or range; keeping its default", key, JsonKindName(json));
+}
+
+void WarnJsonWriteFailed(const char* what) {
+    Log::Error("writing a JSON record as {} failed", what);
+}
+
+}  // namespace detail
+
+}  // namespace engine
