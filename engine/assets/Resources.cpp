@@ -1,5 +1,7 @@
 #include "engine/assets/Resources.h"
 
+#include "engine/io/JsonRecord.h"
+
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -180,13 +182,14 @@ std::shared_ptr<const nlohmann::ordered_json> Resources::LoadJsonShared(std::str
     }
     const auto text = LoadText(resourcePath, ".json");
     if (!text) return nullptr;
-    std::shared_ptr<const nlohmann::ordered_json> parsed;
-    try {
-        parsed = std::make_shared<const nlohmann::ordered_json>(nlohmann::ordered_json::parse(*text));
-    } catch (const nlohmann::json::exception& e) {
-        Log::Warning("Resources: asset '{}' is malformed: {}", resourcePath, e.what());
+    // The shared parser refuses absurd nesting, which would otherwise overflow the stack.
+    std::string error;
+    auto doc = ParseJsonText(*text, &error);
+    if (!doc) {
+        Log::Warning("Resources: asset '{}' is malformed: {}", resourcePath, error);
         return nullptr;
     }
+    auto parsed = std::make_shared<const nlohmann::ordered_json>(std::move(*doc));
     std::lock_guard lock(S().mutex);
     // Another thread may have loaded it meanwhile; keep the first so every caller shares one.
     return S().cache.emplace(std::string(resourcePath), std::move(parsed)).first->second;

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/io/JsonRecord.h"
 
 #include <cctype>
 #include <charconv>
@@ -22,12 +22,12 @@ bool Settings::LoadFile(const std::string& path) {
     if (!in) return false;
     std::stringstream ss;
     ss << in.rdbuf();
-    auto doc = nlohmann::ordered_json::parse(ss.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    auto parsed = ParseJsonText(ss.str());
+    if (!parsed || !parsed->is_object()) {
         Log::Error("settings file {} is not a JSON object; using defaults", path);
         return false;
     }
-    for (auto& [key, value] : doc.items()) {
+    for (auto& [key, value] : parsed->items()) {
         if (value.is_string())
             values_[key] = value.get<std::string>();
         else if (value.is_boolean())

@@ -4,9 +4,11 @@
 
 #include "engine/core/Math.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -19,7 +21,25 @@ struct Pixel {
 
 class Texture {
 public:
-    Texture(int width, int height) : width_(width), height_(height), pixels_(size_t(width) * size_t(height)) {}
+    Texture(int width, int height)
+        : width_(width < 0 ? 0 : width), height_(height < 0 ? 0 : height), pixels_(size_t(width_) * size_t(height_)) {}
+    // A copy is a different texture to the renderer: it gets its own id.
+    Texture(const Texture& o) : name(o.name), width_(o.width_), height_(o.height_), pixels_(o.pixels_), version_(o.version_) {}
+    Texture(Texture&& o) noexcept
+        : name(std::move(o.name)), width_(o.width_), height_(o.height_), pixels_(std::move(o.pixels_)), version_(o.version_) {
+        o.Emptied();
+    }
+    Texture& operator=(const Texture& o) {
+        if (this != &o) Assign(o.name, o.width_, o.height_, o.pixels_, o.version_);
+        return *this;
+    }
+    Texture& operator=(Texture&& o) noexcept {
+        if (this != &o) {
+            Assign(std::move(o.name), o.width_, o.height_, std::move(o.pixels_), o.version_);
+            o.Emptied();
+        }
+        return *this;
+    }
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -32,12 +52,37 @@ public:
     uint64_t Version() const { return version_; }
     void MarkChanged() { ++version_; }
 
+    // Unique for the life of the process, so that a cache keyed by address can tell a new
+    // texture that happens to live where a destroyed one did.
+    uint64_t Id() const { return id_; }
+
     std::string name;
 
 private:
+    static uint64_t NextId() {
+        static std::atomic<uint64_t> next{1};
+        return next.fetch_add(1, std::memory_order_relaxed);
+    }
+    // What a moved-from texture is left as: no pixels, and a new version so nothing stale is drawn.
+    void Emptied() {
+        width_ = height_ = 0;
+        pixels_.clear();
+        ++version_;
+    }
+    template <typename N, typename P>
+    void Assign(N&& n, int w, int h, P&& p, uint64_t version) {
+        name = std::forward<N>(n);
+        width_ = w;
+        height_ = h;
+        pixels_ = std::forward<P>(p);
+        version_ = version + 1;
+        id_ = NextId();
+    }
+
     int width_, height_;
     std::vector<Pixel> pixels_;
     uint64_t version_ = 1;
+    uint64_t id_ = NextId();
 };
 
 struct Sprite {

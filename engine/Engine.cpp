@@ -1,0 +1,82 @@
+#include "engine/Engine.h"
+
+#include "engine/art/Art.h"
+#include "engine/assets/Resources.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Time.h"
+#include "engine/device/Device.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptRunner.h"
+#include "engine/io/DataFolder.h"
+#include "engine/net/Http.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextRenderer.h"
+#include "engine/text/Localization.h"
+#include "engine/tween/Tween.h"
+
+#include <memory>
+
+namespace engine {
+namespace {
+std::unique_ptr<ScriptRunner>& Script() {
+    static std::unique_ptr<ScriptRunner> runner;
+    return runner;
+}
+}  // namespace
+
+bool StartServices(App& app) {
+    const AppOptions& options = app.Options();
+
+    // Settings: the shipped file, then the environment, then --set.
+    auto& settings = Settings::I();
+    settings.LoadFile((Resources::Root() / "settings.json").string());
+    settings.ApplyEnvironment();
+    for (auto& [key, value] : options.settings) settings.Set(key, value);
+
+    if (!options.dataDir.empty()) DataFolder::SetOverride(options.dataDir);
+    Device::SetDataFolder(DataFolder::Path());
+
+    // Input first, so its frame start runs before any other input-phase hook.
+    Input::Install();
+    RenderMode mode = options.headless ? RenderMode::Offscreen : RenderMode::Window;
+    if (!Renderer::I().Init(mode, 540, 960) && mode == RenderMode::Window) {
+        Log::Error("no window could be opened; drawing offscreen instead");
+        Renderer::I().Init(RenderMode::Offscreen, 540, 960);
+    }
+    // Text follows the current language's font.
+    TextRenderer::I().SetLanguage(Localization::CurrentLanguage());
+    Localization::LanguageChanged().Add([](Language l) { TextRenderer::I().SetLanguage(l); });
+    Audio::Init(options.headless);
+    Tweens::Init();
+
+    auto& http = HttpClient::Instance();
+    std::string ca = settings.GetString("ca_bundle");
+    if (!ca.empty()) http.SetCaBundle(ca);
+    app.AddFrameHook(FramePhase::Input, [] { HttpClient::Instance().Update(); });
+    app.AddFrameHook(FramePhase::Physics, [] { PhysicsScene::StepFrame(Time::DeltaTime()); });
+    app.AddShutdownHook([] { HttpClient::Instance().AbortAll(); });
+
+    Art::Init();
+
+    if (!options.script.empty()) {
+        auto& runner = Script();
+        runner = std::make_unique<ScriptRunner>();
+        if (!runner->LoadFile(options.script)) {
+            Log::Error("the script {} could not be used", options.script);
+            return false;
+        }
+        runner->SetScreenshotHandler([](const std::string& path) { return Renderer::I().SaveScreenshot(path); });
+        runner->Start();
+    }
+    if (!options.screenshot.empty()) {
+        std::string path = options.screenshot;
+        app.AddShutdownHook([path] { Renderer::I().SaveScreenshot(path); });
+    }
+    return true;
+}
+
+}  // namespace engine

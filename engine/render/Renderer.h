@@ -1,0 +1,110 @@
+#pragma once
+// The frame's renderer: a backend (window, offscreen surface or nothing), the world pass through
+// the main camera, and the overlays (the canvas) drawn on top in their order.
+//
+// Window and offscreen frames are drawn by the same software rasterizer into an RGBA surface of
+// the render target's size; the window backend then shows that surface. So a screenshot is the
+// same pixels in either mode, and the offscreen mode needs no display (it never starts SDL video).
+//
+// Init registers with the current App: the Input phase pumps window events into the App
+// (quit, focus, pause) and engine::Input (pointers, keys, text); the Render phase draws the
+// frame; the App's shutdown shuts the renderer down. The last frame's pixels stay readable after
+// Shutdown, so a screenshot can still be written at exit.
+
+#include "engine/core/App.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/SoftwareRasterizer.h"
+#include "engine/render/Texture.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct SDL_Surface;
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+enum class RenderMode { Null, Offscreen, Window };
+
+class Renderer {
+public:
+    static Renderer& I();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Starts the backend with a render target of width x height pixels (the window's size for
+    // Window mode) and sets engine::Screen. Shuts down a running backend first. On failure it logs
+    // an error, stays in Null mode and returns false.
+    bool Init(RenderMode mode, int width = 540, int height = 960);
+    void Shutdown();
+    bool IsInitialized() const { return initialized_; }
+    RenderMode Mode() const { return mode_; }
+
+    // Overlays draw after the world, lowest order first (equal orders in the order added), into
+    // render-target pixels. A clip left pushed by an overlay ends with it. They outlive Init and
+    // are dropped by Shutdown.
+    using OverlayId = int;
+    OverlayId AddOverlay(int order, std::function<void(DrawList&)> draw);
+    void RemoveOverlay(OverlayId id);
+    size_t OverlayCount() const { return overlays_.size(); }
+
+    // Draws one frame (the Render phase calls it): clear with the main camera's background (black
+    // without a camera), the world pass, the overlays; then shows it in the window.
+    void RenderFrame();
+    // Window and system events (the Input phase calls it); nothing outside Window mode.
+    void PumpEvents();
+
+    // The render target and the last frame drawn.
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    int64_t FramesRendered() const { return framesRendered_; }  // since Init
+    const DrawList& LastDrawList() const { return frameList_; }
+    bool HasFrame() const { return surface_ != nullptr; }
+    // Transparent black outside the target or when there is no frame.
+    Pixel ReadPixel(int x, int y) const;
+    // A copy of the last frame (0 x 0 when there is none).
+    Texture Capture() const;
+    // Writes the last frame as PNG; false (and a log line) when there is no frame or it fails.
+    bool SaveScreenshot(const std::string& path) const;
+
+    SoftwareRasterizer& Rasterizer() { return rasterizer_; }
+
+private:
+    Renderer() = default;
+    bool CreateTarget(int width, int height);
+    void HandleEvent(const SDL_Event& e);
+    Vec2 WindowToTarget(float x, float y) const;
+    int FingerSlot(int64_t finger, bool create);
+    void Present();
+
+    bool initialized_ = false;
+    RenderMode mode_ = RenderMode::Null;
+    int width_ = 0, height_ = 0;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Window* window_ = nullptr;
+    bool videoStarted_ = false;
+    bool textInputOn_ = false;
+    bool mouseDown_ = false;
+    std::vector<int64_t> fingers_;  // slot i holds pointer id i + 1; -1 when free
+
+    App* app_ = nullptr;
+    std::vector<App::HookId> hooks_;
+
+    struct Overlay {
+        OverlayId id;
+        int order;
+        std::function<void(DrawList&)> draw;
+    };
+    std::vector<Overlay> overlays_;
+    OverlayId nextOverlay_ = 1;
+
+    DrawList frameList_;
+    SoftwareRasterizer rasterizer_;
+    int64_t framesRendered_ = 0;
+};
+
+}  // namespace engine
