@@ -1,0 +1,124 @@
+#include "tests/engine/ui/UiFixture.h"
+
+using namespace uitest;
+
+namespace {
+
+class LayoutTest : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        canvas = NewCanvas();
+        parent = Box(canvas->gameObject(), "parent", {0, 0}, {0, 0}, {400, 400});
+    }
+    RectTransform* Child(Vec2 size) {
+        return Box(parent, "child" + std::to_string(parent->ChildCount()), {0.5f, 0.5f}, {0, 0}, size)
+            ->GetComponent<RectTransform>();
+    }
+    Rect At(RectTransform* rt) {
+        canvas->UpdateLayout();
+        return rt->CanvasRect();
+    }
+
+    Canvas* canvas = nullptr;
+    GameObject* parent = nullptr;
+};
+
+TEST_F(LayoutTest, VerticalGroupStacksChildrenWithPaddingSpacingAndAlignment) {
+    auto* group = parent->AddComponent<VerticalLayoutGroup>();
+    group->SetPadding({10, 20, 30, 40});
+    group->SetSpacing(5);
+    group->SetChildForceExpand(false, false);
+    RectTransform* a = Child({100, 50});
+    RectTransform* b = Child({200, 60});
+    RectTransform* c = Child({150, 40});
+    // Upper left: from the top, 30 down and 10 in.
+    ExpectRectNear(At(a), {10, 320, 100, 50});
+    ExpectRectNear(At(b), {10, 255, 200, 60});
+    ExpectRectNear(At(c), {10, 210, 150, 40});
+    EXPECT_NEAR(group->PreferredSize(1), 70 + 150 + 10, 1e-3f);
+
+    // Centred: the 230-high block sits in the middle, each child centred across.
+    group->SetChildAlignment(Alignment::MiddleCenter);
+    ExpectRectNear(At(a), {145, 235, 100, 50});
+    ExpectRectNear(At(c), {120, 125, 150, 40});
+
+    // Inactive children and those that ignore the layout take no room.
+    b->gameObject()->SetActive(false);
+    c->gameObject()->AddComponent<LayoutElement>()->SetIgnoreLayout(true);
+    group->SetChildAlignment(Alignment::UpperLeft);
+    ExpectRectNear(At(a), {10, 320, 100, 50});
+    EXPECT_NEAR(group->PreferredSize(1), 70 + 50, 1e-3f);
+}
+
+TEST_F(LayoutTest, ControlledSizesShareTheSpareRoom) {
+    auto* group = parent->AddComponent<VerticalLayoutGroup>();
+    group->SetPadding({10, 10, 10, 10});
+    group->SetSpacing(10);
+    group->SetChildControlSize(true, true);
+    group->SetChildForceExpand(true, true);
+    RectTransform* a = Child({50, 50});
+    RectTransform* b = Child({50, 50});
+    // 380 high inside the padding, minus one spacing, shared by two.
+    ExpectRectNear(At(a), {10, 205, 380, 185});
+    ExpectRectNear(At(b), {10, 10, 380, 185});
+
+    // Preferred sizes first, then the flexible share.
+    auto* h = Box(canvas->gameObject(), "row", {0, 0}, {0, 600}, {600, 100})->AddComponent<HorizontalLayoutGroup>();
+    h->SetSpacing(10);
+    h->SetChildControlSize(true, true);
+    h->SetChildForceExpand(false, true);
+    auto* x = Box(h->gameObject(), "x", {0, 0}, {0, 0}, {1, 1})->GetComponent<RectTransform>();
+    auto* y = Box(h->gameObject(), "y", {0, 0}, {0, 0}, {1, 1})->GetComponent<RectTransform>();
+    x->gameObject()->AddComponent<LayoutElement>()->SetPreferredWidth(100);
+    auto* ye = y->gameObject()->AddComponent<LayoutElement>();
+    ye->SetPreferredWidth(200);
+    ye->SetFlexibleWidth(1);
+    ExpectRectNear(At(x), {0, 600, 100, 100});
+    ExpectRectNear(At(y), {110, 600, 490, 100});
+}
+
+TEST_F(LayoutTest, GridFollowsItsConstraintCornerAndAxis) {
+    auto* grid = parent->AddComponent<GridLayoutGroup>();
+    grid->SetCellSize({100, 50});
+    grid->SetSpacing({10, 5});
+    grid->SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount, 3);
+    std::vector<RectTransform*> cells;
+    for (int i = 0; i < 7; ++i) cells.push_back(Child({10, 10}));
+    auto cell = [&](int col, int row) { return Rect{col * 110.0f, 400 - row * 55.0f - 50, 100, 50}; };
+    for (int i = 0; i < 7; ++i) ExpectRectNear(At(cells[i]), cell(i % 3, i / 3));
+    EXPECT_NEAR(grid->PreferredSize(0), 320, 1e-3f);
+    EXPECT_NEAR(grid->PreferredSize(1), 160, 1e-3f);
+
+    // Two rows filled column by column from the lower right.
+    grid->SetConstraint(GridLayoutGroup::Constraint::FixedRowCount, 2);
+    grid->SetStartAxis(GridLayoutGroup::Axis::Vertical);
+    grid->SetStartCorner(GridLayoutGroup::Corner::LowerRight);
+    // 4 columns x 2 rows: the block is 430 wide and 105 high, placed at the upper left.
+    for (int i = 0; i < 7; ++i) ExpectRectNear(At(cells[i]), cell(3 - i / 2, 1 - i % 2));
+
+    // Flexible: as many columns as fit the width (400 fits 3 of 110).
+    grid->SetConstraint(GridLayoutGroup::Constraint::Flexible);
+    grid->SetStartAxis(GridLayoutGroup::Axis::Horizontal);
+    grid->SetStartCorner(GridLayoutGroup::Corner::UpperLeft);
+    for (int i = 0; i < 7; ++i) ExpectRectNear(At(cells[i]), cell(i % 3, i / 3));
+}
+
+TEST_F(LayoutTest, ContentSizeFitterSizesAScrollContentToItsRows) {
+    auto* group = parent->AddComponent<VerticalLayoutGroup>();
+    group->SetPadding({0, 0, 20, 20});
+    group->SetSpacing(10);
+    group->SetChildControlSize(true, false);
+    group->SetChildForceExpand(true, false);
+    auto* fitter = parent->AddComponent<ContentSizeFitter>();
+    fitter->SetVerticalFit(ContentSizeFitter::Fit::PreferredSize);
+    for (int i = 0; i < 12; ++i) Child({50, 80});
+    canvas->UpdateLayout();
+    auto* rt = parent->GetComponent<RectTransform>();
+    EXPECT_NEAR(rt->Size().y, 40 + 12 * 80 + 11 * 10, 1e-3f);
+    EXPECT_NEAR(rt->Size().x, 400, 1e-3f);
+    // The last row sits just above the bottom padding, full width.
+    ExpectRectNear(At(parent->Child(11)->GetComponent<RectTransform>()), {0, 20, 400, 80});
+}
+
+}  // namespace
