@@ -67,6 +67,7 @@ bool StartServices(App& app) {
         runner = std::make_unique<ScriptRunner>();
         if (!runner->LoadFile(options.script)) {
             Log::Error("the script {} could not be used", options.script);
+            app.Quit(ScriptRunner::kErrorExitCode);
             return false;
         }
         runner->SetScreenshotHandler([](const std::string& path) { return Renderer::I().SaveScreenshot(path); });

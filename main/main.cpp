@@ -21,6 +21,6 @@ int main(int argc, char** argv) {
     }
     if (options.seed) engine::Random::SetSeed(*options.seed);
     engine::App app(options);
-    if (!game::Boot(app)) return 1;
+    if (!game::Boot(app)) return app.ExitCode() != 0 ? app.ExitCode() : 1;
     return app.Run();
 }
