@@ -54,6 +54,67 @@ void Blit(const Texture& src, Texture& page, int px, int py) {
     }
 }
 
+// The top edge of what is packed on a page so far, as runs of columns; a sprite goes where the
+// runs under it are lowest, so short sprites fill in beside tall ones instead of leaving gaps.
+class Skyline {
+public:
+    Skyline(int width, int height) : width_(width), height_(height), runs_{{0, 0}} {}
+
+    int Width() const { return width_; }
+    int Used() const { return used_; }
+
+    bool Find(int w, int h, int& outX, int& outY) const {
+        int bestY = height_ + 1, bestX = 0;
+        for (size_t i = 0; i < runs_.size(); ++i) {
+            int x = runs_[i].x;
+            if (x + w > width_) break;
+            int y = 0;
+            for (size_t j = i; j < runs_.size() && runs_[j].x < x + w; ++j) y = std::max(y, runs_[j].y);
+            if (y + h <= height_ && y < bestY) {
+                bestY = y;
+                bestX = x;
+            }
+        }
+        if (bestY > height_) return false;
+        outX = bestX;
+        outY = bestY;
+        return true;
+    }
+
+    void Place(int x, int y, int w, int h) {
+        int end = x + w;
+        // The height of the run the right edge lands in, to carry on after the new run.
+        int after = 0;
+        for (const auto& r : runs_)
+            if (r.x <= end) after = r.y;
+        std::vector<Run> next;
+        for (const auto& r : runs_)
+            if (r.x < x) next.push_back(r);
+        next.push_back({x, y + h});
+        bool endCovered = false;
+        for (const auto& r : runs_) {
+            if (r.x == end) endCovered = true;
+            if (r.x >= end) next.push_back(r);
+        }
+        if (!endCovered && end < width_) {
+            auto at = std::find_if(next.begin(), next.end(), [end](const Run& r) { return r.x > end; });
+            next.insert(at, Run{end, after});
+        }
+        // Neighbouring runs at the same height are one run.
+        runs_.clear();
+        for (const auto& r : next)
+            if (runs_.empty() || runs_.back().y != r.y) runs_.push_back(r);
+        used_ = std::max(used_, y + h);
+    }
+
+private:
+    struct Run {
+        int x, y;  // from x to the next run's x, packed down to y
+    };
+    int width_, height_, used_ = 0;
+    std::vector<Run> runs_;
+};
+
 std::shared_ptr<engine::Sprite> MakeSprite(const art::SpriteRecipe& recipe, std::shared_ptr<Texture> texture, Rect rect) {
     auto sprite = std::make_shared<engine::Sprite>();
     sprite->texture = std::move(texture);
@@ -73,11 +134,18 @@ void BuildSprites(State& st) {
     const auto& catalogue = art::SpriteCatalogue();
 
     // Paint every sprite on its own. Sprites share nothing while they are painted, so a few
-    // worker threads split the list; they are joined before anything is published.
+    // worker threads split the list; they are joined before anything is published. The largest
+    // go first: a big background picked up last would leave every other worker idle behind it.
     std::vector<std::unique_ptr<Texture>> painted(catalogue.size());
+    std::vector<size_t> paintOrder(catalogue.size());
+    std::iota(paintOrder.begin(), paintOrder.end(), size_t(0));
+    std::stable_sort(paintOrder.begin(), paintOrder.end(), [&](size_t a, size_t b) {
+        return catalogue[a].width * catalogue[a].height > catalogue[b].width * catalogue[b].height;
+    });
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t i = next++; i < catalogue.size(); i = next++) {
+        for (size_t k = next++; k < paintOrder.size(); k = next++) {
+            size_t i = paintOrder[k];
             const auto& recipe = catalogue[i];
             art::Canvas canvas(recipe.width, recipe.height);
             recipe.draw(canvas);
@@ -99,7 +167,7 @@ void BuildSprites(State& st) {
     work();
     for (auto& t : threads) t.join();
 
-    // Shelf-pack the atlas sprites, tallest first.
+    // Pack the atlas sprites, tallest first, each as high up a page as it fits.
     std::vector<size_t> order(catalogue.size());
     std::iota(order.begin(), order.end(), size_t(0));
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return catalogue[a].height > catalogue[b].height; });
@@ -107,30 +175,28 @@ void BuildSprites(State& st) {
         int page = -1, x = 0, y = 0;
     };
     std::vector<Place> places(catalogue.size());
-    std::vector<int> pageHeights;
-    int page = -1, shelfX = 0, shelfY = 0, shelfH = 0;
+    std::vector<Skyline> skylines;
     for (size_t i : order) {
         const auto& recipe = catalogue[i];
         if (recipe.ownTexture) continue;
         int w = recipe.width + 2 * kPadding, h = recipe.height + 2 * kPadding;
-        if (page < 0 || shelfX + w > kPageWidth) {
-            shelfY += shelfH;
-            shelfX = 0;
-            shelfH = 0;
+        int page = -1, x = 0, y = 0;
+        for (size_t p = 0; p < skylines.size() && page < 0; ++p)
+            if (skylines[p].Find(w, h, x, y)) page = int(p);
+        if (page < 0) {
+            // A sprite larger than a page gets a page of its own size.
+            skylines.emplace_back(std::max(kPageWidth, w), std::max(kPageMaxHeight, h));
+            page = int(skylines.size()) - 1;
+            skylines.back().Find(w, h, x, y);
         }
-        if (page < 0 || shelfY + h > kPageMaxHeight) {
-            pageHeights.push_back(0);
-            page = int(pageHeights.size()) - 1;
-            shelfX = shelfY = shelfH = 0;
-        }
-        places[i] = {page, shelfX + kPadding, shelfY + kPadding};
-        shelfX += w;
-        shelfH = std::max(shelfH, h);
-        pageHeights[size_t(page)] = std::max(pageHeights[size_t(page)], shelfY + h);
+        skylines[size_t(page)].Place(x, y, w, h);
+        places[i] = {page, x + kPadding, y + kPadding};
     }
+    std::vector<int> pageHeights;
+    for (const auto& sky : skylines) pageHeights.push_back(sky.Used());
     std::vector<std::shared_ptr<Texture>> pages;
     for (size_t p = 0; p < pageHeights.size(); ++p) {
-        auto t = std::make_shared<Texture>(kPageWidth, std::max(pageHeights[p], 1));
+        auto t = std::make_shared<Texture>(skylines[p].Width(), std::max(pageHeights[p], 1));
         t->name = "art_atlas_" + std::to_string(p);
         pages.push_back(std::move(t));
     }

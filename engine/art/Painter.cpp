@@ -217,6 +217,20 @@ Shape Heart(Vec2 c, float size) {
     return Union({Circle(l, lobe), Circle(r, lobe), body});
 }
 
+Shape Rosette(Vec2 c, float r, float amp, int lobes, float rotationDeg) {
+    float n = float(std::max(lobes, 1)), phase = rotationDeg * kDeg2Rad;
+    return {[c, r, amp, n, phase](Vec2 p) {
+                Vec2 q = p - c;
+                float len = q.Length();
+                float t = n * (std::atan2(q.y, q.x) + kPi * 0.5f - phase);
+                float f = len - (r + amp * std::cos(t));
+                // Divided by the gradient, so the distance stays true where the rim slants.
+                float slope = amp * n * std::sin(t) / std::max(len, 1.0f);
+                return f / std::sqrt(1.0f + slope * slope);
+            },
+            {c.x - r - amp, c.y - r - amp, 2 * (r + amp), 2 * (r + amp)}};
+}
+
 Shape Union(Shape a, Shape b) {
     Rect bounds = Join(a.bounds, b.bounds);
     return {[a = std::move(a.sdf), b = std::move(b.sdf)](Vec2 p) { return std::min(a(p), b(p)); }, bounds};

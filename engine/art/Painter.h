@@ -48,6 +48,9 @@ Shape Wedge(Vec2 centre, float radius, float fromDeg, float toDeg);
 std::vector<Vec2> StarPoints(Vec2 centre, int points, float outer, float inner, float rotationDeg = 0);
 Shape Star(Vec2 centre, int points, float outer, float inner, float roundness = 0, float rotationDeg = 0);
 Shape Heart(Vec2 centre, float size);
+// A disc whose rim waves in and out by amplitude, lobes times around (medal rims, manes). Much
+// cheaper than a star with as many points.
+Shape Rosette(Vec2 centre, float radius, float amplitude, int lobes, float rotationDeg = 0);
 
 Shape Union(Shape a, Shape b);
 Shape Union(std::vector<Shape> shapes);

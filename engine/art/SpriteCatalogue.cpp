@@ -14,6 +14,7 @@ const std::vector<SpriteRecipe>& SpriteCatalogue() {
         detail::AddRewardSprites(out);
         detail::AddIconSprites(out);
         detail::AddAvatarSprites(out);
+        detail::AddTeamSprites(out);
         detail::AddInterfaceSprites(out);
         return out;
     }();

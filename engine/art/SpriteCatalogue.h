@@ -36,6 +36,7 @@ void AddBallSprites(std::vector<SpriteRecipe>& out);
 void AddRewardSprites(std::vector<SpriteRecipe>& out);
 void AddIconSprites(std::vector<SpriteRecipe>& out);
 void AddAvatarSprites(std::vector<SpriteRecipe>& out);
+void AddTeamSprites(std::vector<SpriteRecipe>& out);
 void AddInterfaceSprites(std::vector<SpriteRecipe>& out);
 }  // namespace detail
 

@@ -431,6 +431,16 @@ void AddBallSprites(std::vector<SpriteRecipe>& out) {
         }
     }));
 
+    out.push_back(BallRecipe("booster_ring_locked", [](Canvas& cv) {
+        cv.Fill(Circle(kC, kR - 3), Rgb(0x3A4050, 0.25f));
+        cv.Fill(Ring(kC, kR - 3, 10), Rgb(0xC8CCD6, 0.45f), 6);
+        cv.Fill(Ring(kC, kR - 3, 3.5f), Rgb(0xA8AEBC, 0.95f));
+        // Sparkles where the lit ring has them, but not at the lower right, where the lock sits.
+        for (int i = 1; i < 4; ++i) Sparkle(cv, kC + Vec2::Rotate({kR - 3, 0}, 45.0f + 90.0f * float(i)), 8, Rgb(0xD4D8E0));
+        Vec2 lockAt = kC + Vec2::Rotate({kR - 14, 0}, 45.0f);
+        Padlock(cv, lockAt - Vec2{0, 6}, 38);
+    }));
+
     // Booster icons, larger and with a little more detail than the balls.
     out.push_back(IconRecipe("icon_bomb", 160, [](Canvas& cv) { Bomb(cv, {74, 90}, 56); }));
     out.push_back(IconRecipe("icon_rainbow", 160, [](Canvas& cv) {

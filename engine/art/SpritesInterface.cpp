@@ -265,6 +265,20 @@ void AddInterfaceSprites(std::vector<SpriteRecipe>& out) {
     arrow.pivot = {0.5f, 1.0f - 104.0f / 112.0f};  // the tip, pointing down
     out.push_back(arrow);
 
+    out.push_back(Recipe("dot_on", 32, 32, [](Canvas& cv) {
+        Vec2 c{16, 15};
+        cv.Shadow(Circle(c, 11), {0, 2}, 3, Rgb(0x000000, 0.3f));
+        cv.Fill(Circle(c, 12.5f), kOutlineNavy);
+        cv.Fill(Circle(c, 10), Vertical({0, 5, 1, 20}, Rgb(0xFFFFFF), Rgb(0xD6E0F2)));
+        cv.Fill(Ellipse(c + Vec2{-3, -4}, 4, 2.5f), Rgb(0xFFFFFF), 1.5f);
+    }));
+    out.push_back(Recipe("dot_off", 32, 32, [](Canvas& cv) {
+        Vec2 c{16, 15};
+        cv.Fill(Circle(c, 8.5f), Rgb(0x2D3A66, 0.45f));
+        cv.Fill(Ring(c, 8.5f, 2), Rgb(0xFFFFFF, 0.6f));
+        cv.Fill(Subtract(Circle(c, 7.5f), Translate(Circle(c, 7.5f), {0, 2})), Rgb(0x000000, 0.3f), 1.5f, Blend::Atop);
+    }));
+
     out.push_back(Recipe("map_node", 128, 128, [](Canvas& cv) { MapNode(cv, 0x6FA8FF, 0x3A5CE0, 0x22307A); }));
     out.push_back(Recipe("map_node_current", 128, 128, [](Canvas& cv) {
         cv.Fill(Circle({64, 62}, 64), Radial({64, 62}, 64, {{0.7f, Rgb(0xFFF0A0, 0.8f)}, {1.0f, Rgb(0xFFF0A0, 0.0f)}}));

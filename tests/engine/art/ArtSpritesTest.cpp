@@ -37,6 +37,16 @@ const std::vector<std::string>& RequiredNames() {
               "glow", "shadow", "aim_dot", "landing_mark", "sparkle", "confetti", "spotlight", "hand", "arrow",
               "background_board", "background_menu", "map_node", "map_node_current", "map_node_locked", "map_path_dot"})
             n.push_back(s);
+        for (int i = 9; i <= 25; ++i) n.push_back("avatar_" + std::to_string(i));
+        for (int i = 1; i <= 7; ++i) n.push_back("team_flag_" + std::to_string(i));
+        for (int i = 1; i <= 4; ++i) n.push_back("team_emblem_" + std::to_string(i));
+        for (const char* metal : {"gold", "silver", "bronze", "wood"}) {
+            n.push_back(std::string("ranking_box_") + metal);
+            n.push_back(std::string("ranking_box_") + metal + "_lid");
+        }
+        for (const char* s : {"avatar_frame_epic", "league_bronze", "league_silver", "league_gold", "league_diamond", "rank_badge_gold",
+                              "rank_badge_silver", "rank_badge_bronze", "dot_on", "dot_off", "booster_ring_locked"})
+            n.push_back(s);
         return n;
     }();
     return names;
@@ -48,6 +58,20 @@ const std::set<std::string> kNineSlice{"panel", "panel_dark", "panel_inset", "pa
 
 Pixel At(const engine::Sprite& s, int x, int y) {
     return s.texture->At(int(s.rect.x) + x, int(s.rect.y) + y);
+}
+
+float Hue(Pixel p) {
+    float r = p.r / 255.0f, g = p.g / 255.0f, b = p.b / 255.0f;
+    float mx = std::max({r, g, b}), mn = std::min({r, g, b}), d = mx - mn;
+    if (d <= 0) return 0.0f;
+    float h = mx == r ? std::fmod((g - b) / d, 6.0f) : mx == g ? (b - r) / d + 2 : (r - g) / d + 4;
+    h *= 60;
+    return h < 0 ? h + 360 : h;
+}
+
+float HueDistance(float a, float b) {
+    float d = std::fabs(a - b);
+    return std::min(d, 360 - d);
 }
 
 TEST(ArtSprites, EveryRequiredNameIsInTheCatalogue) {
@@ -144,22 +168,11 @@ TEST(ArtSprites, BallsAreOneUnitWideAndRound) {
 
 TEST(ArtSprites, BallColoursAreDistinctHues) {
     // Players match balls by colour alone, so neighbouring hues must stay apart.
-    auto hue = [](Pixel p) {
-        float r = p.r / 255.0f, g = p.g / 255.0f, b = p.b / 255.0f;
-        float mx = std::max({r, g, b}), mn = std::min({r, g, b}), d = mx - mn;
-        if (d <= 0) return 0.0f;
-        float h = mx == r ? std::fmod((g - b) / d, 6.0f) : mx == g ? (b - r) / d + 2 : (r - g) / d + 4;
-        h *= 60;
-        return h < 0 ? h + 360 : h;
-    };
     std::vector<float> hues;
-    for (int id = 0; id < 7; ++id) hues.push_back(hue(At(*Art::Sprite("ball_" + Art::BallColourName(id)), 84, 76)));
+    for (int id = 0; id < 7; ++id) hues.push_back(Hue(At(*Art::Sprite("ball_" + Art::BallColourName(id)), 84, 76)));
     for (size_t i = 0; i < hues.size(); ++i) {
-        for (size_t j = i + 1; j < hues.size(); ++j) {
-            float d = std::fabs(hues[i] - hues[j]);
-            d = std::min(d, 360 - d);
-            EXPECT_GT(d, 18.0f) << Art::BallColourName(int(i)) << " vs " << Art::BallColourName(int(j));
-        }
+        for (size_t j = i + 1; j < hues.size(); ++j)
+            EXPECT_GT(HueDistance(hues[i], hues[j]), 18.0f) << Art::BallColourName(int(i)) << " vs " << Art::BallColourName(int(j));
     }
 }
 
@@ -231,6 +244,132 @@ TEST(ArtSprites, PaddingRepeatsTheEdgeSoStretchedSpritesStayClean) {
         EXPECT_EQ(s->texture->At(x0 + 7 + k, y0 + 3), (Pixel{255, 255, 255, 255}));
         EXPECT_EQ(s->texture->At(x0 + 3, y0 - k), (Pixel{255, 255, 255, 255}));
     }
+}
+
+TEST(ArtSprites, AvatarsAreDistinctDiscsAndOnlyTheEpicOnesAreGolden) {
+    std::set<uint64_t> pictures;
+    for (int id = 1; id <= 25; ++id) {
+        std::string name = "avatar_" + std::to_string(id);
+        SCOPED_TRACE(name);
+        auto s = Art::Sprite(name);
+        ASSERT_EQ(s->rect.w, 160);
+        ASSERT_EQ(s->rect.h, 160);
+        for (auto [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {159, 0}, {0, 159}, {159, 159}, {10, 10}, {149, 149}})
+            EXPECT_EQ(At(*s, x, y).a, 0) << x << "," << y;
+        EXPECT_EQ(At(*s, 80, 80).a, 255);
+        // The band just inside the rim is background on every face: gold there marks an epic one.
+        int band = 0, gold = 0;
+        uint64_t hash = 1469598103934665603ull;
+        for (int y = 0; y < 160; ++y) {
+            for (int x = 0; x < 160; ++x) {
+                Pixel p = At(*s, x, y);
+                hash = (hash ^ (uint64_t(p.r) << 24 | uint64_t(p.g) << 16 | uint64_t(p.b) << 8 | p.a)) * 1099511628211ull;
+                float d = std::hypot(x + 0.5f - 80, y + 0.5f - 80);
+                if (d < 68 || d > 75) continue;
+                ++band;
+                if (p.r > 200 && p.g > 110 && p.g < 205 && p.b < 70) ++gold;
+            }
+        }
+        bool epic = id >= 15 && id <= 24;
+        if (epic) EXPECT_GT(gold, band / 10);
+        else EXPECT_LT(gold, band / 50);
+        EXPECT_TRUE(pictures.insert(hash).second) << "the same face as another avatar";
+    }
+    for (const char* frame : {"avatar_frame", "avatar_frame_epic"}) {
+        auto s = Art::Sprite(frame);
+        EXPECT_EQ(s->rect.w, 176) << frame;
+        EXPECT_EQ(At(*s, 88, 88).a, 0) << frame << ": the face must show through";
+        EXPECT_EQ(At(*s, 88, 88 - 79).a, 255) << frame;
+    }
+}
+
+TEST(ArtSprites, TeamFlagsComeInSevenColoursAndEmblemsAreWhiteWithAnOutline) {
+    std::vector<float> hues;
+    for (int i = 1; i <= 7; ++i) {
+        auto s = Art::Sprite("team_flag_" + std::to_string(i));
+        Pixel p = At(*s, 50, 80);  // on the cloth, where the emblem is not
+        EXPECT_EQ(p.a, 255) << i;
+        hues.push_back(Hue(p));
+    }
+    for (size_t i = 0; i < hues.size(); ++i)
+        for (size_t j = i + 1; j < hues.size(); ++j) EXPECT_GT(HueDistance(hues[i], hues[j]), 15.0f) << "flags " << i + 1 << " and " << j + 1;
+    for (int i = 1; i <= 4; ++i) {
+        SCOPED_TRACE(i);
+        auto s = Art::Sprite("team_emblem_" + std::to_string(i));
+        int opaque = 0, light = 0, dark = 0, coloured = 0;
+        for (int y = 0; y < int(s->rect.h); ++y) {
+            for (int x = 0; x < int(s->rect.w); ++x) {
+                Pixel p = At(*s, x, y);
+                if (p.a < 250) continue;
+                ++opaque;
+                if (p.r > 190 && p.g > 200 && p.b > 220) ++light;
+                if (p.r < 70 && p.g < 80 && p.b < 120) ++dark;
+                if (std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 110) ++coloured;
+            }
+        }
+        // Mostly white so the banner's colour does not fight it, with a dark rim to read on any banner.
+        EXPECT_GT(light, opaque / 2);
+        EXPECT_GT(dark, opaque / 10);
+        EXPECT_EQ(coloured, 0);
+    }
+}
+
+TEST(ArtSprites, RankingBoxLidsCloseTheirBoxesWhenDrawnInTheSamePlace) {
+    for (const char* metal : {"gold", "silver", "bronze", "wood"}) {
+        SCOPED_TRACE(metal);
+        auto box = Art::Sprite(std::string("ranking_box_") + metal);
+        auto lid = Art::Sprite(std::string("ranking_box_") + metal + "_lid");
+        ASSERT_EQ(box->rect.w, lid->rect.w);
+        ASSERT_EQ(box->rect.h, lid->rect.h);
+        EXPECT_EQ(box->pivot, lid->pivot);
+        int w = int(box->rect.w), h = int(box->rect.h);
+        int mouthOpen = 0, mouthCovered = 0, lidBelow = 0, boxAbove = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                Pixel b = At(*box, x, y), l = At(*lid, x, y);
+                // The open top of the box: painted, and fully hidden by the lid.
+                if (y >= 58 && y < 74 && x >= 48 && x < 144) {
+                    ++mouthOpen;
+                    if (b.a == 255 && l.a == 255) ++mouthCovered;
+                }
+                if (y > h - 50 && l.a > 0) ++lidBelow;
+                if (y < 40 && b.a > 0) ++boxAbove;
+            }
+        }
+        EXPECT_EQ(mouthCovered, mouthOpen);
+        EXPECT_EQ(lidBelow, 0) << "the lid hangs over the front of the box";
+        EXPECT_EQ(boxAbove, 0) << "the box pokes out above its lid";
+    }
+}
+
+TEST(ArtSprites, PageDotsAndTheLockedBoosterRingReadAsTheirState) {
+    auto weight = [](const std::string& name) {
+        auto s = Art::Sprite(name);
+        double sum = 0;
+        for (int y = 0; y < int(s->rect.h); ++y)
+            for (int x = 0; x < int(s->rect.w); ++x) {
+                Pixel p = At(*s, x, y);
+                sum += (p.r + p.g + p.b) / 765.0 * p.a / 255.0;
+            }
+        return sum;
+    };
+    EXPECT_GT(weight("dot_on"), 2 * weight("dot_off"));
+    EXPECT_EQ(Art::Sprite("dot_on")->rect.w, Art::Sprite("dot_off")->rect.w);
+
+    auto ring = Art::Sprite("booster_ring"), locked = Art::Sprite("booster_ring_locked");
+    EXPECT_EQ(locked->rect.w, ring->rect.w);
+    EXPECT_FLOAT_EQ(locked->pixelsPerUnit, ring->pixelsPerUnit);
+    // The rim at the top is grey, and somewhere on the ring sits a gold lock.
+    Pixel top = At(*locked, 64, 6);
+    EXPECT_GT(top.a, 100);
+    EXPECT_LT(std::max({top.r, top.g, top.b}) - std::min({top.r, top.g, top.b}), 24);
+    int gold = 0;
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) {
+            Pixel p = At(*locked, x, y);
+            if (p.a == 255 && p.r > 200 && p.g > 130 && p.b < 90) ++gold;
+        }
+    EXPECT_GT(gold, 100);
 }
 
 TEST(ArtSprites, PivotsPointAtTheTipsOfPointers) {

@@ -128,6 +128,28 @@ TEST(Painter, ArcAndWedgeFollowTheAngleConvention) {
     EXPECT_FLOAT_EQ(wedge.At(24, 40).a, 0.0f);
 }
 
+TEST(Painter, RosetteWavesBetweenItsInnerAndOuterRadius) {
+    Canvas cv(128, 128);
+    Vec2 c{64, 64};
+    cv.Fill(Rosette(c, 40, 6, 8), Color::White());
+    // Lobes point straight up (and every 45 degrees from there); the dips lie between.
+    for (int k = 0; k < 8; ++k) {
+        Vec2 lobe = Vec2::Rotate({0, -1}, 45.0f * float(k)), dip = Vec2::Rotate(lobe, 22.5f);
+        Vec2 in = c + lobe * 44.5f, out = c + lobe * 47.0f, dipOut = c + dip * 36.0f;
+        EXPECT_GT(cv.At(int(in.x), int(in.y)).a, 0.9f) << k;
+        EXPECT_LT(cv.At(int(out.x), int(out.y)).a, 0.1f) << k;
+        EXPECT_LT(cv.At(int(dipOut.x), int(dipOut.y)).a, 0.1f) << k;
+    }
+    // Its area is that of the circle it waves around (plus a little for the wave).
+    float a = AlphaSum(cv), area = kPi * (40 * 40 + 6 * 6 * 0.5f);
+    EXPECT_NEAR(a, area, area * 0.01f);
+    // The edge stays one pixel soft where it slants: a pixel on the rim is partly covered.
+    Shape r = Rosette(c, 40, 6, 8);
+    Vec2 slant = c + Vec2::Rotate({0, -1}, 11.25f) * 40.0f;
+    EXPECT_NEAR(r(slant), 0.0f, 0.05f);
+    EXPECT_NEAR(r(slant + Vec2::Rotate({0, -1}, 11.25f) * 3.0f), 3.0f * std::cos(std::atan(6.0f * 8.0f / 40.0f)), 0.4f);
+}
+
 TEST(Painter, GradientsInterpolateTheirStops) {
     Paint p = Linear({0, 0}, {10, 0}, {{0.0f, Rgb(0x000000)}, {1.0f, Rgb(0xFFFFFF)}});
     EXPECT_NEAR(p({5, 3}).r, 0.5f, 1e-4f);
