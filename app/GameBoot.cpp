@@ -1,15 +1,86 @@
 #include "app/GameBoot.h"
 
+#include "app/GameConfig.h"
+#include "app/GameData.h"
+#include "app/GameManager.h"
+#include "app/GlobalInfo.h"
+#include "app/flow/PlaceholderScreens.h"
+#include "framework/screens/CommonScreens.h"
+#include "framework/singleton/MainThreadDispatcher.h"
+#include "framework/sound/SoundController.h"
+#include "framework/ui/CanvasManager.h"
+#include "framework/utility/TimeServer.h"
+#include "meta/piggybank/PiggyBankManager.h"
+#include "monetisation/ads/AdsManager.h"
+#include "monetisation/subscriptions/SubScriptionManager.h"
+#include "online/AuthenManager.h"
+#include "online/OnlineManager.h"
+#include "services/evaluate/EvaluateUserManager.h"
+#include "services/remoteconfig/GameRemoteConfig.h"
+
 #include "engine/Engine.h"
 #include "engine/core/App.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 namespace game {
 
+namespace {
+
+// The start scene's one component: it opens the main scene once the first frame runs.
+class StartSceneLoader : public engine::Component {
+public:
+    void Start() override {
+        if (engine::App* app = engine::App::Current()) app->LoadScene(kMainSceneIndex);
+    }
+};
+
+template <typename T>
+T* Place(engine::Scene& scene, const char* name) {
+    return scene.CreateObject(name)->template AddComponent<T>();
+}
+
+}  // namespace
+
+void RegisterScreenTemplates() {
+    RegisterSystemLoadingTemplate();
+    RegisterCommonScreens();
+    // Stand-ins last: they take only the identifiers nobody registered.
+    RegisterPlaceholderScreens();
+}
+
+void BuildMainScene(engine::Scene& scene) {
+    // The scene's Awakes run together when the builder returns, in this order; then every
+    // Start, GameManager's first.
+    Place<GameManager>(scene, "GameManager");
+    Place<GlobalInfo>(scene, "GlobalInfo");
+    Place<GameConfig>(scene, "GameConfig");
+    Place<TimeServer>(scene, "TimeServer");
+    Place<MainThreadDispatcher>(scene, "MainThreadDispatcher");
+    Place<SoundController>(scene, "SoundController");
+    Place<GameData>(scene, "GameData");
+    Place<AdsManager>(scene, "AdsManager");
+    Place<SubScriptionManager>(scene, "SubScriptionManager");
+    Place<PiggyBankManager>(scene, "PiggyBankManager");
+    Place<GameRemoteConfig>(scene, "GameRemoteConfig");
+    Place<EvaluateUserManager>(scene, "EvaluateUserManager");
+    Place<OnlineManager>(scene, "OnlineManager");
+    Place<AuthenManager>(scene, "AuthenManager");
+
+    engine::GameObject* canvas = engine::ui::CreateUIObject(scene, "Canvas");
+    canvas->AddComponent<engine::ui::Canvas>();
+    canvas->AddComponent<CanvasManager>();
+}
+
 bool Boot(engine::App& app) {
     if (!engine::StartServices(app)) return false;
-    // The start scene is empty until the game's subsystems arrive.
-    app.RegisterScene(0, [](engine::Scene&) {});
-    app.LoadScene(0);
+    RegisterScreenTemplates();
+    // The start scene opens the main scene straight away; the start gate by language and region
+    // joins it later.
+    app.RegisterScene(kStartSceneIndex, [](engine::Scene& scene) { Place<StartSceneLoader>(scene, "StartScene"); });
+    app.RegisterScene(kMainSceneIndex, BuildMainScene);
+    app.LoadScene(kStartSceneIndex);
     return true;
 }
 

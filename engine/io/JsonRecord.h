@@ -219,7 +219,7 @@ std::optional<OrderedJson> ParseJsonText(std::string_view text, std::string* err
 
 namespace detail {
 
-// Appends to a string through a cursor, growing it geometrically: far cheaper per small piece
+// Appends to a string through a cursor, growing it geometrically: far cheaper per small write
 // than std::string::append. The string gets its final length when the writer goes away
 // (unless trim is false: then the bytes past Length() are left as spare room for reuse).
 class JsonOut {

@@ -4,8 +4,9 @@
 //
 // A key holds one type at a time; setting it with another type replaces it, and reading it as
 // another type gives the caller's default. Changes live in memory until Save(), which writes
-// the whole file atomically (the app calls it on pause and at quit). A damaged file is
-// reported and treated as empty, and is left on disk untouched until the next successful Save.
+// the whole file atomically (the app calls it on pause and at quit). A file that cannot be
+// read or parsed is reported and treated as empty; single unusable entries are reported and
+// skipped. Either way the file stays on disk untouched until a Save with something to write.
 //
 // The file looks like {"ints":{"Key":1},"floats":{"Volume":0.5},"strings":{"Name":"Ann"}},
 // keys sorted. Main thread only.

@@ -209,18 +209,18 @@ TEST(JsonRecordWrite, StringsEscapeOnlyWhatJsonRequires) {
 }
 
 TEST(JsonRecordWrite, StringsMatchTheLibraryWriterForAnyValidText) {
-    // Pieces chosen to land on every path of the writer, including runs long enough for its
-    // eight-bytes-at-a-time scan and pieces that straddle its block boundaries.
-    const std::string pieces[] = {"a", "Zz09 ", "\"", "\\", "\n", "\t", std::string(1, '\0'), "\x1f", "\x7f",
+    // Fragments chosen to land on every path of the writer, including runs long enough for its
+    // eight-bytes-at-a-time scan and fragments that straddle its block boundaries.
+    const std::string fragments[] = {"a", "Zz09 ", "\"", "\\", "\n", "\t", std::string(1, '\0'), "\x1f", "\x7f",
                                   "é", "日本", "🎈", "plain ascii run", std::string(4093, 'x')};
     std::mt19937 rng(99);
     for (int round = 0; round < 2000; ++round) {
         std::string text;
         const int count = static_cast<int>(rng() % 40);
         for (int i = 0; i < count; ++i) {
-            const std::size_t pick = rng() % std::size(pieces);
-            if (pick + 1 == std::size(pieces) && rng() % 8 != 0) continue;  // the long piece only now and then
-            text += pieces[pick];
+            const std::size_t pick = rng() % std::size(fragments);
+            if (pick + 1 == std::size(fragments) && rng() % 8 != 0) continue;  // the long fragment only now and then
+            text += fragments[pick];
         }
         ASSERT_EQ(ToJson(text), nlohmann::ordered_json(text).dump()) << round;
     }

@@ -1,0 +1,127 @@
+#include "tests/support/GameHarness.h"
+
+#include "app/GameBoot.h"
+#include "app/GameManager.h"
+#include "app/GlobalInfo.h"
+#include "framework/save/SaveGameManager.h"
+#include "framework/ui/CanvasManager.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Random.h"
+#include "engine/input/ScriptRunner.h"
+#include "engine/render/Renderer.h"
+
+#include <cmath>
+
+namespace testsupport {
+
+GameHarness::GameHarness(GameHarnessOptions options)
+    : options_(std::move(options)),
+      env_(std::make_unique<SaveTestEnvironment>(options_.deviceId, options_.utcMs)) {
+    engine::Resources::SetRoot(std::filesystem::path(ZEP_SOURCE_DIR) / "resources");
+    engine::DeviceOverrides overrides = engine::Device::Overrides();
+    overrides.locale = options_.locale;
+    engine::Device::SetOverrides(overrides);
+    engine::Device::ResetCache();
+    ForgetRunState();
+}
+
+GameHarness::~GameHarness() {
+    Shutdown();
+    ForgetRunState();
+    engine::Resources::SetRoot({});
+}
+
+void GameHarness::ForgetRunState() {
+    game::GameManager::ResetStatics();
+    game::GlobalInfo::ResetCurrentLanguage();
+    game::GlobalInfo::SetLinks({});
+}
+
+bool GameHarness::Boot() {
+    if (app_) return true;
+    engine::AppOptions o;
+    o.headless = true;
+    o.dataDir = env_->Folder().string();
+    o.seed = options_.seed;
+    engine::Random::SetSeed(options_.seed);
+    app_ = std::make_unique<engine::App>(o);
+    if (!game::Boot(*app_)) {
+        app_.reset();
+        return false;
+    }
+    // Frame 1 runs the start scene, which loads the main scene when it ends; frame 2 starts it.
+    Step(2);
+    return app_->ActiveSceneIndex() == game::kMainSceneIndex;
+}
+
+void GameHarness::Shutdown() {
+    if (!app_) return;
+    app_.reset();  // quit notifications, shutdown hooks, then the scene goes
+}
+
+bool GameHarness::Restart() {
+    Shutdown();
+    ForgetRunState();
+    env_->Restart();
+    engine::Device::ResetCache();
+    return Boot();
+}
+
+std::string GameHarness::ReadSave() const { return env_->ReadPlain(game::SaveGameManager::MANDATORY_SAVE_NAME); }
+
+void GameHarness::Step(int frames) {
+    for (int i = 0; i < frames && app_; ++i) {
+        wallRemainderMs_ += options_.frameSeconds * 1000.0;
+        const double whole = std::floor(wallRemainderMs_);
+        wallRemainderMs_ -= whole;
+        Clock().AdvanceMs(static_cast<std::int64_t>(whole));
+        app_->Step(options_.frameSeconds);
+    }
+}
+
+void GameHarness::StepSeconds(double seconds) {
+    Step(static_cast<int>(std::ceil(seconds / options_.frameSeconds - 1e-9)));
+}
+
+bool GameHarness::StepUntil(const std::function<bool()>& condition, double maxSeconds) {
+    const int limit = static_cast<int>(std::ceil(maxSeconds / options_.frameSeconds));
+    for (int i = 0; i <= limit; ++i) {
+        if (condition()) return true;
+        Step();
+    }
+    return condition();
+}
+
+void GameHarness::Tap(engine::Vec2 reference) {
+    const engine::Vec2 p = engine::ScriptRunner::ToScreen(reference);
+    engine::Input::InjectPointer(0, engine::PointerPhase::Down, p);
+    Step();
+    engine::Input::InjectPointer(0, engine::PointerPhase::Up, p);
+    Step();
+}
+
+void GameHarness::PressKey(engine::Key key) {
+    engine::Input::InjectKey(key, true);
+    Step();
+    engine::Input::InjectKey(key, false);
+    Step();
+}
+
+void GameHarness::Pause(bool paused) {
+    if (app_) app_->NotifyPause(paused);
+}
+
+void GameHarness::Focus(bool focused) {
+    if (app_) app_->NotifyFocus(focused);
+}
+
+game::BaseUIMenu* GameHarness::Screen(const std::string& identifier) const {
+    return game::CanvasManager::IsSpecificUIShown(identifier);
+}
+
+game::BaseUIMenu* GameHarness::FrontScreen() const { return game::CanvasManager::GetCurrentMenu(game::eUILayer::AlwaysOnTop); }
+
+bool GameHarness::Screenshot(const std::string& path) const { return engine::Renderer::I().SaveScreenshot(path); }
+
+}  // namespace testsupport

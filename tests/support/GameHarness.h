@@ -1,0 +1,98 @@
+#pragma once
+// Boots the real game headless, as `zepporine --headless` does, for end-to-end tests: a private
+// data folder, a manual wall clock, a fixed device identifier and seed, no network, then
+// game::Boot. Frames are stepped by hand at a fixed delta; the wall clock follows them.
+//
+//   testsupport::GameHarness game;
+//   ASSERT_TRUE(game.Boot());
+//   game.StepSeconds(3);                                  // loading screen, then home or level 1
+//   EXPECT_TRUE(game.Screen("MainMenu"));
+//   game.Tap({540, 1700});                                // reference-canvas pixels, y down
+//   game.Restart();                                       // quit, then a new run on the same data
+//
+// Only one harness may be alive at a time (the engine's services are process-wide).
+
+#include "tests/support/SaveTestEnvironment.h"
+
+#include "engine/core/App.h"
+#include "engine/core/Math.h"
+#include "engine/device/Device.h"
+#include "engine/input/Input.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace game {
+class BaseUIMenu;
+}
+
+namespace testsupport {
+
+struct GameHarnessOptions {
+    std::string deviceId = SaveTestEnvironment::kDefaultDeviceId;
+    std::int64_t utcMs = SaveTestEnvironment::kDefaultUtcMs;
+    std::uint64_t seed = 20240315;
+    // The system locale the game sees ("ja_JP.UTF-8" for a Japanese system).
+    std::string locale = "en_US.UTF-8";
+    double frameSeconds = 1.0 / 60.0;
+};
+
+class GameHarness {
+public:
+    explicit GameHarness(GameHarnessOptions options = {});
+    ~GameHarness();
+    GameHarness(const GameHarness&) = delete;
+    GameHarness& operator=(const GameHarness&) = delete;
+
+    // Makes the app and runs game::Boot, then steps the frames that open the main scene (its
+    // start-up runs in the first frame after it loads). False when booting failed.
+    bool Boot();
+    // Ends the run as closing the window does (quit notifications, then everything destroyed).
+    void Shutdown();
+    // Shutdown, then forgets what a new process would not know and boots again on the same
+    // data folder.
+    bool Restart();
+    bool Running() const { return app_ != nullptr; }
+
+    engine::App& App() { return *app_; }
+    SaveTestEnvironment& Env() { return *env_; }
+    engine::ManualWallClock& Clock() { return env_->Clock(); }
+    const std::filesystem::path& DataFolder() const { return env_->Folder(); }
+    // The save file unscrambled ("" when missing).
+    std::string ReadSave() const;
+
+    // Frames at the fixed delta; the wall clock advances with them.
+    void Step(int frames = 1);
+    void StepSeconds(double seconds);
+    // Steps until the condition holds (checked before each frame); false after maxSeconds.
+    bool StepUntil(const std::function<bool()>& condition, double maxSeconds);
+
+    // Pointer 0 pressed at a reference-canvas point (1080 x 1920, y down) in one frame and
+    // released in the next.
+    void Tap(engine::Vec2 reference);
+    // A key pressed in one frame and released in the next.
+    void PressKey(engine::Key key);
+    void Pause(bool paused);
+    void Focus(bool focused);
+
+    // The open screen with that identifier, or null.
+    game::BaseUIMenu* Screen(const std::string& identifier) const;
+    // The screen in front of everything, or null.
+    game::BaseUIMenu* FrontScreen() const;
+    // The last drawn frame as a PNG.
+    bool Screenshot(const std::string& path) const;
+
+private:
+    void ForgetRunState();
+
+    GameHarnessOptions options_;
+    std::unique_ptr<SaveTestEnvironment> env_;
+    std::unique_ptr<engine::App> app_;
+    double wallRemainderMs_ = 0;
+};
+
+}  // namespace testsupport
