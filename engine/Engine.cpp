@@ -57,7 +57,7 @@ bool StartServices(App& app) {
     std::string ca = settings.GetString("ca_bundle");
     if (!ca.empty()) http.SetCaBundle(ca);
     app.AddFrameHook(FramePhase::Input, [] { HttpClient::Instance().Update(); });
-    app.AddFrameHook(FramePhase::Physics, [] { PhysicsScene::StepFrame(Time::DeltaTime()); });
+    PhysicsScene::Install();
     app.AddShutdownHook([] { HttpClient::Instance().AbortAll(); });
 
     Art::Init();

@@ -1,6 +1,8 @@
 #include "engine/physics/Collider2D.h"
 
+#include "engine/core/App.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 
 #include <algorithm>
 #include <cmath>
@@ -144,6 +146,15 @@ void Rigidbody2D::SetVelocity(Vec2 v) {
 void Rigidbody2D::SetGravityScale(float scale) {
     gravityScale_ = scale;
     Physics2D::World().SetGravityScale(id_, scale);
+}
+
+void PhysicsScene::Install() {
+    static App* installedFor = nullptr;
+    App* app = App::Current();
+    if (!app || app == installedFor) return;
+    installedFor = app;
+    app->AddFrameHook(FramePhase::Physics, [] { StepFrame(Time::DeltaTime()); });
+    app->AddShutdownHook([] { installedFor = nullptr; });
 }
 
 void PhysicsScene::SyncTransforms() {

@@ -108,6 +108,8 @@ private:
 
 class PhysicsScene {
 public:
+    // Joins the current app's physics phase, once per app (later calls do nothing).
+    static void Install();
     // Transforms into the world, a step of the given scaled delta, body positions back out.
     static void StepFrame(float dt);
     static void SyncTransforms();
