@@ -3,6 +3,7 @@
 #include "app/GameConfig.h"
 #include "app/GameData.h"
 #include "app/GameManager.h"
+#include "gameplay/board/LevelManager.h"
 #include "app/GlobalInfo.h"
 #include "app/flow/PlaceholderScreens.h"
 #include "framework/screens/CommonScreens.h"
@@ -67,6 +68,7 @@ void BuildMainScene(engine::Scene& scene) {
     Place<EvaluateUserManager>(scene, "EvaluateUserManager");
     Place<OnlineManager>(scene, "OnlineManager");
     Place<AuthenManager>(scene, "AuthenManager");
+    Place<LevelManager>(scene, "LevelManager");
 
     engine::GameObject* canvas = engine::ui::CreateUIObject(scene, "Canvas");
     canvas->AddComponent<engine::ui::Canvas>();

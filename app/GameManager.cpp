@@ -11,6 +11,7 @@
 #include "framework/ui/MenuTemplate.h"
 #include "engine/ui/Canvas.h"
 #include "framework/utility/Utility.h"
+#include "gameplay/board/LevelManager.h"
 #include "monetisation/ads/AdsManager.h"
 #include "monetisation/subscriptions/SubScriptionManager.h"
 
@@ -224,11 +225,15 @@ void GameManager::StartGame() {
     CanvasManager::Push(std::string(GlobalInfo::UIMenuInGame));
     if (engine::Templates::Has(MenuPath(GlobalInfo::UIMenuInGameTutorial)))
         CanvasManager::Push(std::string(GlobalInfo::UIMenuInGameTutorial));
-    // The board joins here once the level controller exists.
+    if (LevelManager* board = LevelManager::I()) {
+        board->LevelIndex = RequestedLevelIndex;
+        if (!board->LoadLevel()) engine::Log::Error("level {} could not be loaded", RequestedLevelIndex + 1);
+    }
     ++sStartGameCount;
 }
 
 void GameManager::StopGame() {
+    if (LevelManager* board = LevelManager::I()) board->ClearLevel();
     CanvasManager::Pop(std::string(GlobalInfo::UIMenuInGame));
     CanvasManager::Pop(std::string(GlobalInfo::UIMenuInGameTutorial));
     ++sStopGameCount;

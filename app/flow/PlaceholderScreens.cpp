@@ -70,13 +70,12 @@ GameObject* BuildHome(engine::Scene& scene, GameObject* parent) {
 GameObject* BuildInGame(engine::Scene& scene, GameObject* parent) {
     auto* menu = CreateMenuRoot<PlaceholderInGameMenu>(scene, parent, "InGameMenu", eUILayer::Menu);
     GameObject* root = menu->gameObject();
-    Image* bg = AddImage(root, "Background", "background_board");
-    bg->GetRectTransform()->Stretch();
+    // The board draws itself in the world behind this screen; keep the middle and the launcher clear.
     Image* header = AddImage(root, "Header", "panel_header");
     header->SetType(ImageType::Sliced);
-    header->GetRectTransform()->Place({0.5f, 1}, {0, -60}, {700, 150});
-    menu->LevelText = AddText(header->gameObject(), "Level 1", 80, kPaper);
-    Button* home = AddButton(root, "button_green", "Home", {0.5f, 0}, {0, 220}, {420, 150});
+    header->GetRectTransform()->Place({0.5f, 1}, {0, -40}, {560, 120});
+    menu->LevelText = AddText(header->gameObject(), "Level 1", 64, kPaper);
+    Button* home = AddButton(root, "button_green", "Home", {0, 0}, {40, 40}, {260, 120});
     engine::Handle<PlaceholderInGameMenu> self(menu);
     home->OnClick().Add([self] {
         if (auto* m = self.Get()) m->GoHome();

@@ -11,6 +11,7 @@
 #include "framework/sound/SoundController.h"
 #include "framework/ui/CanvasManager.h"
 #include "framework/ui/MenuTemplate.h"
+#include "gameplay/board/LevelManager.h"
 #include "meta/piggybank/PiggyBankManager.h"
 #include "monetisation/ads/AdsManager.h"
 #include "monetisation/subscriptions/SubScriptionManager.h"
@@ -314,7 +315,7 @@ TEST_F(FlowTest, StartAndStopGameSwapTheHomeScreenForTheLevelScreen) {
 TEST_F(FlowTest, TheLevelScreensHomeButtonTakesATapBackHome) {
     BootToFirstScreen(game);
     ASSERT_TRUE(game.Screen(Id(GlobalInfo::UIMenuInGame)));
-    game.Tap({540, 1920 - 220});
+    game.Tap({170, 1920 - 100});  // the Home button in the lower-left corner
     game.Step();
     EXPECT_TRUE(game.Screen(Id(GlobalInfo::UIMenuMain)));
     EXPECT_FALSE(game.Screen(Id(GlobalInfo::UIMenuInGame)));
@@ -415,3 +416,19 @@ TEST(FlowLanguageTest, AJapaneseSystemPlaysInJapaneseAndAChineseOneIsRestricted)
 }
 
 }  // namespace
+
+namespace game {
+namespace {
+
+TEST(FlowBoardTest, TheFirstRunLaysLevelOneOnTheBoardAndHomeClearsIt) {
+    testsupport::GameHarness game;
+    ASSERT_TRUE(game.Boot());
+    ASSERT_TRUE(game.StepUntil([] { return LevelManager::I() && !LevelManager::I()->Board().Balls().empty(); }, 20.0));
+    EXPECT_EQ(LevelManager::I()->LevelIndex, 0);
+    EXPECT_TRUE(game.StepUntil([] { return LevelManager::I()->InputReady(); }, 10.0));
+    GameManager::I()->StopGame();
+    EXPECT_TRUE(LevelManager::I()->Board().Balls().empty());
+}
+
+}  // namespace
+}  // namespace game
