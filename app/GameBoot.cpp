@@ -4,6 +4,9 @@
 #include "app/GameData.h"
 #include "app/GameManager.h"
 #include "gameplay/board/LevelManager.h"
+#include "services/evaluate/EvaluateUserManager.h"
+#include "services/remoteconfig/RemoteConfigHooks.h"
+#include "services/tracking/GameTracking.h"
 #include "app/GlobalInfo.h"
 #include "app/flow/PlaceholderScreens.h"
 #include "framework/screens/CommonScreens.h"
@@ -51,10 +54,34 @@ void RegisterScreenTemplates() {
     RegisterPlaceholderScreens();
 }
 
+// The services reach the analytics hub through hooks, so that they can be tested without it.
+void WireServiceHooks() {
+    RemoteConfigHooks::IsTrackingAvailable = [] { return TrackingManager::IsInstanceValid(); };
+    RemoteConfigHooks::TrackEvent = [](const std::string& name, const RemoteConfigHooks::EventParams& params) {
+        TrackingManager* hub = TrackingManager::IsInstanceValid() ? TrackingManager::I() : nullptr;
+        if (!hub) return;
+        TrackingParams set;
+        for (auto& [key, value] : params) set.Set(key, value);
+        hub->TrackEvent(name, set);
+    };
+    RemoteConfigHooks::UpdateCustomRuleData = [](const std::string& rules) {
+        if (TrackingManager::IsInstanceValid()) TrackingManager::I()->UpdateCustomRuleData(rules);
+    };
+    EvaluateUserHooks::TrackEvaluateUser = [](eSkillUserState grade) { GameTracking::TrackEvaluateUser(grade); };
+    EvaluateUserHooks::TrackIAPUser = [](float milestone) { GameTracking::TrackIAPUser(milestone); };
+    EvaluateUserHooks::TrackIAPUserBought = [](float total, const std::string& pack, int times) {
+        GameTracking::TrackIAPUserBought(total, pack, times);
+    };
+    EvaluateUserHooks::TrackTotalAdsReward = [](int total) { GameTracking::TrackTotalAdsReward(total); };
+    EvaluateUserHooks::TrackTotalAdsRewardPerStage = [](int total) { GameTracking::TrackTotalAdsRewardPerStage(total); };
+}
+
 void BuildMainScene(engine::Scene& scene) {
     // The scene's Awakes run together when the builder returns, in this order; then every
     // Start, GameManager's first.
+    WireServiceHooks();
     Place<GameManager>(scene, "GameManager");
+    Place<GameTracking>(scene, "GameTracking");
     Place<GlobalInfo>(scene, "GlobalInfo");
     Place<GameConfig>(scene, "GameConfig");
     Place<TimeServer>(scene, "TimeServer");
