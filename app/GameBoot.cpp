@@ -4,6 +4,7 @@
 #include "app/GameData.h"
 #include "app/GameManager.h"
 #include "gameplay/board/LevelManager.h"
+#include "gameplay/ui/InGameMenu.h"
 #include "services/evaluate/EvaluateUserManager.h"
 #include "services/remoteconfig/RemoteConfigHooks.h"
 #include "services/tracking/GameTracking.h"
@@ -51,6 +52,7 @@ void RegisterScreenTemplates() {
     RegisterSystemLoadingTemplate();
     RegisterCommonScreens();
     // Stand-ins last: they take only the identifiers nobody registered.
+    InGameMenu::Register();
     RegisterPlaceholderScreens();
 }
 

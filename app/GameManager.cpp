@@ -12,6 +12,8 @@
 #include "engine/ui/Canvas.h"
 #include "framework/utility/Utility.h"
 #include "gameplay/board/LevelManager.h"
+#include "gameplay/ui/InGameMenu.h"
+#include "app/flow/LevelSession.h"
 #include "monetisation/ads/AdsManager.h"
 #include "monetisation/subscriptions/SubScriptionManager.h"
 
@@ -220,19 +222,39 @@ void GameManager::EntryStep() {
     StartGame();
 }
 
+namespace {
+// The level in play, and the one that just ended: StopGame can be called from inside the level
+// flow, so the ended session lives on until the next level starts.
+std::unique_ptr<LevelSession> sSession;
+std::unique_ptr<LevelSession> sEndedSession;
+}  // namespace
+
+LevelSession* GameManager::CurrentLevelSession() { return sSession.get(); }
+
+void GameManager::LeaveLevelForHome() {
+    if (GameManager* gm = GameManager::I()) gm->StopGame();
+    CanvasManager::Push(std::string(GlobalInfo::UIMenuMain), UIParams{UIParamList{1}});
+}
+
 void GameManager::StartGame() {
+    sEndedSession.reset();
     CanvasManager::PopAllLayer(eUILayer::Menu);
-    CanvasManager::Push(std::string(GlobalInfo::UIMenuInGame));
+    auto* menu = dynamic_cast<InGameMenu*>(CanvasManager::Push(std::string(GlobalInfo::UIMenuInGame)));
     if (engine::Templates::Has(MenuPath(GlobalInfo::UIMenuInGameTutorial)))
         CanvasManager::Push(std::string(GlobalInfo::UIMenuInGameTutorial));
     if (LevelManager* board = LevelManager::I()) {
         board->LevelIndex = RequestedLevelIndex;
+        sSession = std::make_unique<LevelSession>(*board, menu);
         if (!board->LoadLevel()) engine::Log::Error("level {} could not be loaded", RequestedLevelIndex + 1);
     }
     ++sStartGameCount;
 }
 
 void GameManager::StopGame() {
+    if (sSession) {
+        if (sSession->Flow().LastResult() == LevelFlow::Result::None) sSession->Quit();
+        sEndedSession = std::move(sSession);
+    }
     if (LevelManager* board = LevelManager::I()) board->ClearLevel();
     CanvasManager::Pop(std::string(GlobalInfo::UIMenuInGame));
     CanvasManager::Pop(std::string(GlobalInfo::UIMenuInGameTutorial));

@@ -33,8 +33,15 @@ namespace game {
 
 struct PackageInfo;
 
+class LevelSession;
+
 class GameManager : public engine::Component {
 public:
+    // The level in play (flow, popups, tracking), or null between levels.
+    static LevelSession* CurrentLevelSession();
+    // Ends the level in play and opens the home screen.
+    static void LeaveLevelForHome();
+
     // ---- build switches ------------------------------------------------------------------------
     static constexpr bool SubscriptionFeature = true;
     static constexpr bool IsPlatformIOS = false;

@@ -98,6 +98,8 @@ GameObject* BuildPopup(engine::Scene& scene, GameObject* parent, const std::stri
     engine::Handle<PlaceholderPopup> self(popup);
     close->OnClick().Add([self] {
         if (auto* p = self.Get()) p->Pop();
+        // The level's result popups lead home until the real ones arrive.
+        if (GameManager::CurrentLevelSession()) GameManager::LeaveLevelForHome();
     });
     return root;
 }
@@ -109,10 +111,7 @@ void PlaceholderInGameMenu::Init(const UIParams& initParams) {
     if (LevelText) LevelText->SetText(fmt::format("Level {}", GameManager::RequestedLevelIndex + 1));
 }
 
-void PlaceholderInGameMenu::GoHome() {
-    if (GameManager* gm = GameManager::I()) gm->StopGame();
-    CanvasManager::Push(std::string(GlobalInfo::UIMenuMain), UIParams{UIParamList{1}});
-}
+void PlaceholderInGameMenu::GoHome() { GameManager::LeaveLevelForHome(); }
 
 void RegisterPlaceholderScreens() {
     RegisterMenuIfMissing(GlobalInfo::UIMenuMain, BuildHome);

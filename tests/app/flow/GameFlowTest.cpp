@@ -312,10 +312,11 @@ TEST_F(FlowTest, StartAndStopGameSwapTheHomeScreenForTheLevelScreen) {
     EXPECT_EQ(GameManager::StopGameCount(), 2);
 }
 
-TEST_F(FlowTest, TheLevelScreensHomeButtonTakesATapBackHome) {
+TEST_F(FlowTest, TheLevelScreensPauseButtonTakesATapBackHome) {
     BootToFirstScreen(game);
     ASSERT_TRUE(game.Screen(Id(GlobalInfo::UIMenuInGame)));
-    game.Tap({170, 1920 - 100});  // the Home button in the lower-left corner
+    game.StepSeconds(3);  // the board slides in first
+    game.Tap({124, 143});  // the pause button, which leads home until the pause popup exists
     game.Step();
     EXPECT_TRUE(game.Screen(Id(GlobalInfo::UIMenuMain)));
     EXPECT_FALSE(game.Screen(Id(GlobalInfo::UIMenuInGame)));
