@@ -3,6 +3,7 @@
 #include "engine/art/ArtStyle.h"
 #include "engine/art/SpriteCatalogue.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::art::detail {
@@ -358,6 +359,115 @@ void LaserIcon(Canvas& cv, Vec2 c, float s) {
     Sparkle(cv, b, s * 0.16f, Rgb(0xFFFFFF));
 }
 
+// Steel: the sphere reflects a bright sky above a dark horizon and a lighter floor, which reads as
+// polished metal rather than as a grey colour ball.
+Paint SteelPaint(Vec2 c, float r) {
+    Stops env{{0.0f, Rgb(0xF4F7FB)}, {0.34f, Rgb(0xB9C2CF)}, {0.52f, Rgb(0x69727F)}, {0.6f, Rgb(0x4E5663)},
+              {0.78f, Rgb(0x8C96A4)}, {1.0f, Rgb(0xC3CBD6)}};
+    return [c, r, env](Vec2 p) {
+        Vec2 q = (p - c) / r;
+        // The horizon bends with the surface.
+        float t = 0.5f + 0.5f * (q.y + 0.22f * q.x * q.x);
+        return SampleStops(env, t);
+    };
+}
+
+void Rivet(Canvas& cv, Vec2 c, float s) {
+    cv.Fill(Circle(c + Vec2{s * 0.25f, s * 0.35f}, s), Rgb(0x1E232C, 0.45f), s * 0.5f);
+    cv.Fill(Circle(c, s + 1.0f), Rgb(0x3A414D));
+    cv.Fill(Circle(c, s), SpherePaint(c, s, Solid(Rgb(0xC9D0DA))));
+    cv.Fill(Circle(c + Vec2{-s * 0.35f, -s * 0.4f}, s * 0.32f), Rgb(0xFFFFFF, 0.9f), 1.2f);
+}
+
+void MetalBall(Canvas& cv, Vec2 c, float r) {
+    Shape body = Circle(c, r);
+    cv.Fill(body, SpherePaint(c, r, SteelPaint(c, r)));
+    // A pressed seam around the face, lit on its lower edge, carrying the rivets.
+    float seam = r * 0.64f;
+    cv.Fill(Ring(c + Vec2{0.6f, 0.9f}, seam, 2.2f), Rgb(0xFFFFFF, 0.55f), 1.2f, Blend::Atop);
+    cv.Fill(Ring(c, seam, 2.2f), Rgb(0x2E3440, 0.7f), 1.2f, Blend::Atop);
+    for (int i = 0; i < 6; ++i) Rivet(cv, c + Vec2::Rotate({seam, 0}, -90.0f + 60.0f * float(i)), r * 0.085f);
+    // Hex bolt in the middle.
+    std::vector<Vec2> hex;
+    for (int i = 0; i < 6; ++i) hex.push_back(c + Vec2::Rotate({r * 0.24f, 0}, 30.0f + 60.0f * float(i)));
+    Shape bolt = Polygon(hex, r * 0.03f);
+    cv.Shadow(bolt, {r * 0.03f, r * 0.05f}, r * 0.06f, Rgb(0x151A22, 0.5f));
+    cv.Fill(Grow(bolt, 1.6f), Rgb(0x2E3440));
+    cv.Fill(bolt, Linear(c + Vec2{-r * 0.2f, -r * 0.22f}, c + Vec2{r * 0.2f, r * 0.22f},
+                         {{0.0f, Rgb(0xF2F5F9)}, {0.5f, Rgb(0xA9B2BF)}, {1.0f, Rgb(0x666F7C)}}));
+    cv.Fill(Circle(c, r * 0.13f), Radial(c + Vec2{r * 0.04f, r * 0.05f}, r * 0.16f, {{0.0f, Rgb(0xDDE3EA)}, {1.0f, Rgb(0x7A8390)}}));
+    cv.Fill(Ring(c, r * 0.13f, 1.2f), Rgb(0x3A414D, 0.8f));
+    // Bright rim: polished edges catch the light all round, strongest towards the lamp.
+    cv.Fill(Ring(c, r * 0.93f, r * 0.05f), Rgb(0xFFFFFF, 0.28f), 1.6f, Blend::Atop);
+    cv.Fill(Arc(c, r * 0.92f, r * 0.07f, 195, 285), Rgb(0xFFFFFF, 0.85f), 2.0f, Blend::Atop);
+    cv.Fill(Arc(c, r * 0.92f, r * 0.05f, 25, 70), Rgb(0xFFFFFF, 0.5f), 2.0f, Blend::Atop);
+    cv.Fill(Outline(body, std::max(1.5f, r * 0.045f)), Rgb(0x272C36), 1.0f, Blend::Over, 0.9f);
+    Highlight(cv, c, r, 0.85f);
+}
+
+// The ice shell alone: translucent so the ball inside still shows its colour, with a clear
+// outline so it reads against the blue board.
+void IceShell(Canvas& cv, Vec2 c, float r) {
+    Shape shell = Circle(c, r);
+    cv.Fill(shell, Radial(c + Vec2{-0.15f * r, -0.2f * r}, r * 1.15f,
+                          {{0.0f, Rgb(0xF2FCFF, 0.22f)}, {0.6f, Rgb(0xDAF6FF, 0.36f)}, {1.0f, Rgb(0xA6E6FA, 0.7f)}}));
+    // Facets: flat planes of the ice, some catching the light and some in shade.
+    struct Facet {
+        std::vector<Vec2> pts;
+        uint32_t colour;
+        float alpha;
+    };
+    const Facet facets[] = {
+        {{{-0.95f, -0.25f}, {-0.5f, -0.9f}, {0.02f, -0.55f}, {-0.32f, -0.08f}}, 0xFFFFFF, 0.3f},
+        {{{0.02f, -0.55f}, {0.55f, -0.85f}, {0.98f, -0.15f}, {0.42f, 0.02f}}, 0xFFFFFF, 0.16f},
+        {{{-0.32f, -0.08f}, {0.42f, 0.02f}, {0.5f, 0.55f}, {-0.12f, 0.95f}, {-0.68f, 0.6f}}, 0xA8E2F5, 0.14f},
+        {{{0.42f, 0.02f}, {0.98f, -0.15f}, {0.9f, 0.55f}, {0.5f, 0.55f}}, 0x86CDEB, 0.2f},
+        {{{-0.95f, -0.25f}, {-0.32f, -0.08f}, {-0.68f, 0.6f}, {-1.0f, 0.3f}}, 0xDDF7FF, 0.2f},
+    };
+    Shape inside = Circle(c, r - 2.0f);
+    std::vector<std::pair<Vec2, Vec2>> edges;
+    for (const auto& f : facets) {
+        std::vector<Vec2> pts;
+        for (auto p : f.pts) pts.push_back(c + p * r);
+        cv.Fill(Intersect(Polygon(pts), inside), Rgb(f.colour, f.alpha));
+        for (size_t i = 0; i < pts.size(); ++i) {
+            Vec2 a = pts[i], b = pts[(i + 1) % pts.size()];
+            // Neighbouring facets share edges; each is drawn once so that it keeps one brightness.
+            bool seen = std::any_of(edges.begin(), edges.end(), [&](const auto& e) {
+                return (e.first == a && e.second == b) || (e.first == b && e.second == a);
+            });
+            if (!seen) edges.emplace_back(a, b);
+        }
+    }
+    // Each edge on its own keeps the fills small.
+    for (const auto& [a, b] : edges) {
+        Shape line = Intersect(Segment(a, b, 1.3f), inside);
+        cv.Fill(Translate(line, {0.8f, 1.0f}), Rgb(0x4AA6D4, 0.35f));
+        cv.Fill(line, Rgb(0xFFFFFF, 0.7f));
+    }
+    // Frost gathers round the rim and thickest at the bottom.
+    cv.Fill(Ring(c, r * 0.9f, r * 0.16f), Rgb(0xFFFFFF, 0.22f), r * 0.12f);
+    cv.Fill(Arc(c, r * 0.84f, r * 0.18f, 35, 145), Rgb(0xF4FDFF, 0.45f), r * 0.14f);
+    const Vec2 flecks[] = {{-0.62f, 0.55f}, {0.7f, 0.48f}, {0.15f, 0.82f}, {-0.3f, 0.78f}, {0.82f, -0.3f}, {-0.8f, 0.05f}};
+    for (auto f : flecks) cv.Fill(Circle(c + f * r, r * 0.035f), Rgb(0xFFFFFF, 0.85f));
+    Sparkle(cv, c + Vec2{0.42f, 0.62f} * r, r * 0.14f, Rgb(0xFFFFFF));
+    Sparkle(cv, c + Vec2{0.58f, -0.6f} * r, r * 0.17f, Rgb(0xFFFFFF));
+    cv.Fill(Outline(shell, std::max(2.0f, r * 0.05f)), Rgb(0x2F86BE), 1.0f, Blend::Over, 0.9f);
+    cv.Fill(Ring(c, r - std::max(2.0f, r * 0.05f) - 1.0f, 1.2f), Rgb(0xFFFFFF, 0.6f));
+    // White sheen: a broad glint across the upper left and a thin streak beside it.
+    Highlight(cv, c, r, 1.0f);
+    cv.Fill(Segment(c + Vec2{-0.42f, 0.08f} * r, c + Vec2{0.06f, -0.4f} * r, r * 0.1f), Rgb(0xFFFFFF, 0.32f), r * 0.08f);
+}
+
+void FrozenBall(Canvas& cv, Vec2 c, float r) {
+    // Solid pale ice with a deeper blue core frozen inside it.
+    Ball(cv, c, r, Solid(Rgb(0xB4E8F8)), Rgb(0x2F86BE));
+    cv.Fill(Circle(c + Vec2{0.04f, 0.06f} * r, r * 0.6f), Radial(c + Vec2{0.04f, 0.06f} * r, r * 0.6f,
+                                                                {{0.0f, Rgb(0x3A88CC, 0.85f)}, {0.7f, Rgb(0x56AEE0, 0.6f)}, {1.0f, Rgb(0x8FD6F2, 0.0f)}}),
+            r * 0.2f);
+    IceShell(cv, c, r);
+}
+
 }  // namespace
 
 void AddBallSprites(std::vector<SpriteRecipe>& out) {
@@ -422,6 +532,9 @@ void AddBallSprites(std::vector<SpriteRecipe>& out) {
     out.push_back(BallRecipe("ball_rainbow", [](Canvas& cv) { RainbowBall(cv, kC, kR); }));
     out.push_back(BallRecipe("ball_laser", [](Canvas& cv) { LaserBall(cv, kC, kR); }));
     out.push_back(BallRecipe("ball_thunder", [](Canvas& cv) { ThunderBall(cv, kC, kR); }));
+    out.push_back(BallRecipe("ball_metal", [](Canvas& cv) { MetalBall(cv, kC, kR); }));
+    out.push_back(BallRecipe("ball_frozen", [](Canvas& cv) { FrozenBall(cv, kC, kR); }));
+    out.push_back(BallRecipe("overlay_frozen", [](Canvas& cv) { IceShell(cv, kC, kR); }));
     out.push_back(BallRecipe("booster_ring", [](Canvas& cv) {
         cv.Fill(Ring(kC, kR - 3, 10), Rgb(0xFFF2A0, 0.5f), 6);
         cv.Fill(Ring(kC, kR - 3, 3.5f), Rgb(0xFFFFFF, 0.95f));

@@ -45,7 +45,8 @@ const std::vector<std::string>& RequiredNames() {
             n.push_back(std::string("ranking_box_") + metal + "_lid");
         }
         for (const char* s : {"avatar_frame_epic", "league_bronze", "league_silver", "league_gold", "league_diamond", "rank_badge_gold",
-                              "rank_badge_silver", "rank_badge_bronze", "dot_on", "dot_off", "booster_ring_locked"})
+                              "rank_badge_silver", "rank_badge_bronze", "dot_on", "dot_off", "booster_ring_locked", "ball_metal",
+                              "ball_frozen", "overlay_frozen"})
             n.push_back(s);
         return n;
     }();
@@ -142,8 +143,10 @@ TEST(ArtSprites, NineSliceBordersLieInsideTheirSprite) {
 }
 
 TEST(ArtSprites, BallsAreOneUnitWideAndRound) {
-    for (int id = 0; id < 7; ++id) {
-        std::string name = "ball_" + Art::BallColourName(id);
+    std::vector<std::string> balls;
+    for (int id = 0; id < 7; ++id) balls.push_back("ball_" + Art::BallColourName(id));
+    balls.insert(balls.end(), {"ball_metal", "ball_frozen"});
+    for (const auto& name : balls) {
         SCOPED_TRACE(name);
         auto s = Art::Sprite(name);
         EXPECT_FLOAT_EQ(s->WorldSize().x, 1.0f);
@@ -173,6 +176,83 @@ TEST(ArtSprites, BallColoursAreDistinctHues) {
     for (size_t i = 0; i < hues.size(); ++i) {
         for (size_t j = i + 1; j < hues.size(); ++j)
             EXPECT_GT(HueDistance(hues[i], hues[j]), 18.0f) << Art::BallColourName(int(i)) << " vs " << Art::BallColourName(int(j));
+    }
+}
+
+struct DiscStats {
+    float saturation = 0, hue = 0, luminance = 0, alpha = 0, minLuminance = 1, maxLuminance = 0;
+};
+
+// Averages over the inner disc of a 128 px ball, where the outline does not reach.
+DiscStats MeasureDisc(const engine::Sprite& s) {
+    DiscStats d;
+    float hx = 0, hy = 0;
+    int n = 0;
+    for (int y = 0; y < 128; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            float dx = x + 0.5f - 64, dy = y + 0.5f - 64;
+            if (dx * dx + dy * dy > 52 * 52) continue;
+            Pixel p = At(s, x, y);
+            float r = p.r / 255.0f, g = p.g / 255.0f, b = p.b / 255.0f;
+            float mx = std::max({r, g, b}), mn = std::min({r, g, b});
+            float lum = 0.3f * r + 0.59f * g + 0.11f * b;
+            d.saturation += mx > 0 ? (mx - mn) / mx : 0;
+            d.luminance += lum;
+            d.alpha += p.a / 255.0f;
+            d.minLuminance = std::min(d.minLuminance, lum);
+            d.maxLuminance = std::max(d.maxLuminance, lum);
+            float h = Hue(p) * float(M_PI) / 180.0f, w = mx - mn;
+            hx += std::cos(h) * w;
+            hy += std::sin(h) * w;
+            ++n;
+        }
+    }
+    d.saturation /= float(n);
+    d.luminance /= float(n);
+    d.alpha /= float(n);
+    d.hue = std::atan2(hy, hx) * 180.0f / float(M_PI);
+    if (d.hue < 0) d.hue += 360;
+    return d;
+}
+
+TEST(ArtSprites, SteelAndIceBallsReadAsTheirMaterial) {
+    // Steel must not pass for a colour ball: grey throughout, with polished highs and deep lows.
+    DiscStats metal = MeasureDisc(*Art::Sprite("ball_metal"));
+    EXPECT_LT(metal.saturation, 0.15f);
+    EXPECT_GT(metal.maxLuminance, 0.92f);
+    EXPECT_LT(metal.minLuminance, 0.32f);
+    // Ice is pale cyan, far lighter than the sky ball it sits next to in hue.
+    DiscStats ice = MeasureDisc(*Art::Sprite("ball_frozen"));
+    DiscStats sky = MeasureDisc(*Art::Sprite("ball_sky"));
+    EXPECT_LT(HueDistance(ice.hue, 195), 20) << ice.hue;
+    EXPECT_GT(ice.saturation, 0.1f);
+    EXPECT_GT(ice.luminance, sky.luminance + 0.1f);
+    EXPECT_FLOAT_EQ(ice.alpha, 1.0f);
+}
+
+TEST(ArtSprites, FrozenOverlayIsATranslucentShellThatKeepsTheBallsColour) {
+    auto shell = Art::Sprite("overlay_frozen");
+    EXPECT_FLOAT_EQ(shell->WorldSize().x, 1.0f);
+    for (auto [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {127, 0}, {0, 127}, {127, 127}, {12, 12}})
+        EXPECT_EQ(At(*shell, x, y).a, 0) << x << "," << y;
+    DiscStats d = MeasureDisc(*shell);
+    EXPECT_GT(d.alpha, 0.2f) << "the ice is hardly there";
+    EXPECT_LT(d.alpha, 0.75f) << "the ice hides the ball";
+    // A firm rim, so the shell reads against the board.
+    int rim = 0;
+    for (int x = 0; x < 10; ++x) rim = std::max(rim, int(At(*shell, x, 64).a));
+    EXPECT_GT(rim, 220);
+    // Over each colour ball, the middle keeps that ball's hue.
+    for (int id = 0; id < 7; ++id) {
+        auto ball = Art::Sprite("ball_" + Art::BallColourName(id));
+        SCOPED_TRACE(ball->name);
+        for (auto [x, y] : std::vector<std::pair<int, int>>{{84, 76}, {64, 90}, {90, 60}}) {
+            Pixel b = At(*ball, x, y), o = At(*shell, x, y);
+            float a = o.a / 255.0f;
+            auto mix = [a](uint8_t under, uint8_t over) { return uint8_t(std::lround(under + (over - under) * a)); };
+            Pixel seen{mix(b.r, o.r), mix(b.g, o.g), mix(b.b, o.b), 255};
+            EXPECT_LT(HueDistance(Hue(seen), Hue(b)), 30) << x << "," << y;
+        }
     }
 }
 
