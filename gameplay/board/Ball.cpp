@@ -10,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
 #include "framework/sound/SoundController.h"
+#include "gameplay/balls/BallKinds.h"
 #include "gameplay/board/BallTemplates.h"
 #include "gameplay/board/LevelManager.h"
 
@@ -45,6 +46,8 @@ struct TemplateRegistry {
         templates["BallMoveMinus"] = {plain, "overlay_move_minus2"};
         // The chain itself is kept by the plain ball; this template only draws it.
         templates["BallChain"] = {plain, "overlay_chain", false, true};
+        // The kinds with a class of their own.
+        for (auto& [name, templ] : SpecialBallTemplates()) templates[name] = std::move(templ);
     }
 };
 

@@ -208,6 +208,8 @@ public:
 
     // ---- resolution ------------------------------------------------------------------------------
     void CheckClear(Ball* shot);
+    // A landed Bomb, Rainbow or Thunder: clears what its search finds, at a tenth of the stagger.
+    void CheckClearForBooster(Ball* booster);
     std::vector<Ball*> GetCloudNeighbors(const Ball* ball) const;
     void GetAllNeighbors(Ball* ball, int colour);
     engine::Task ClearBalls(Ball* origin, engine::Vec2 start, float timeScale);

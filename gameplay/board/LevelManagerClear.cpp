@@ -7,6 +7,7 @@
 #include "engine/tween/Tween.h"
 #include "framework/sound/SoundController.h"
 #include "gameplay/board/LevelManager.h"
+#include "gameplay/boosters/BoosterSearch.h"
 
 #include <algorithm>
 
@@ -41,6 +42,10 @@ void LevelManager::GetAllNeighbors(Ball* ball, int colour) {
 
 void LevelManager::CheckClear(Ball* shot) {
     if (!shot) return;
+    if (shot->BoosterType != game::BoosterType::None) {
+        CheckClearForBooster(shot);
+        return;
+    }
     const int c = shot->Config.C;
     BallsWillBeClear.clear();
     std::vector<Ball*> touched = GetCloudNeighbors(shot);
@@ -109,6 +114,38 @@ void LevelManager::CheckClear(Ball* shot) {
         CheckMoveBoard();
     SpawnNewBall();
     RandomColor();
+}
+
+void LevelManager::CheckClearForBooster(Ball* booster) {
+    SyncColliders();
+    engine::Vec2 at = booster->transform().Position();
+    std::vector<Ball*> found;
+    switch (booster->BoosterType) {
+        case game::BoosterType::Thunder:
+            PlaySound(int(SoundSlot::bubble_lightning));
+            found = BoosterSearch::Thunder(at);
+            break;
+        case game::BoosterType::Rainbow:
+            PlaySound(int(SoundSlot::item_rainbow_paint));
+            found = BoosterSearch::Rainbow(map_, at);
+            break;
+        case game::BoosterType::Bomb:
+            PlaySound(int(SoundSlot::item_firecracker));
+            found = BoosterSearch::Bomb(at);
+            break;
+        default:
+            engine::Log::Warning("board: booster {} cannot land", int(booster->BoosterType));
+            break;
+    }
+    BallsWillBeClear.assign(1, booster);
+    for (Ball* b : found)
+        if (!Has(BallsWillBeClear, b)) BallsWillBeClear.push_back(b);
+    // The whole ball goes: every colour it adds leaves the book now.
+    for (Ball* b : BallsWillBeClear)
+        if (b->Config.IsMatchedBall) map_.UncountAll(b);
+    BoardState = BS::BoardClear;
+    OnClearStarted.Invoke(BallsWillBeClear);
+    StartCoroutine(ClearBalls(booster, at, 0.1f));
 }
 
 engine::Task LevelManager::Swallow(Ball* shot, Ball* hole) {

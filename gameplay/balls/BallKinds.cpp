@@ -1,0 +1,168 @@
+#include "gameplay/balls/BallKinds.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
+#include "gameplay/board/LevelManager.h"
+
+#include <algorithm>
+
+namespace game {
+
+// ---- wood -----------------------------------------------------------------------------------------
+
+std::string BallWood::SpriteFor(int hp) { return "ball_wood_" + std::to_string(std::max(0, hp)); }
+
+void BallWood::Init(const BallConfigItem& config) {
+    Ball::Init(config);
+    if (Config.C < 0) engine::Log::Warning("ball: wood ball with {} hits; it breaks on the first", Config.C);
+    Hp = std::max(0, Config.C);
+}
+
+engine::Task BallWood::DelayDestroyBall(engine::Handle<Ball> originBall, float delay, int count, bool isBig) {
+    // The hit lands at once; only the break waits for its place in the clear.
+    --Hp;
+    if (Hp < 0) {
+        co_await Ball::DelayDestroyBall(originBall, delay, count, isBig);
+        co_return;
+    }
+    if (LevelManager* lm = Board()) lm->CountDestroy -= 1;
+    // It stays where it is with its hold on the board (an anchor stays an anchor) and scores nothing.
+    SetSprite(SpriteFor(Hp));
+}
+
+// ---- paint ----------------------------------------------------------------------------------------
+
+void BallPaint::OnDestroyBall() {
+    LevelManager* lm = Board();
+    if (!lm) return;
+    // The clear has already taken its balls out of the colour book, so the list can be empty
+    // (the paint ball popped with the last colours): then there is nothing to paint with.
+    std::vector<int> ids = GetListActiveIds();
+    if (ids.empty()) return;
+    engine::Vec2 at = transform().Position();
+    const auto& clearing = lm->BallsWillBeClear;
+    for (Ball* n : lm->Board().Neighbours(this)) {
+        if (n->Config.T != BallKind::Plain) continue;
+        if (std::find(clearing.begin(), clearing.end(), n) != clearing.end()) continue;
+        int id = ids[size_t(lm->LogicRandom().Range(0, int(ids.size())))];
+        const BallConfigItem* item = lm->GetBall(BallKind::Plain, id);
+        if (!item) {
+            engine::Log::Warning("ball: no plain ball of colour {} to paint with", id);
+            continue;
+        }
+        n->PaintRandomColor(*item, lm->GetDelayTime(at, n->transform().Position()));
+    }
+}
+
+// ---- two colours ---------------------------------------------------------------------------------
+
+void BallDouble::InitMore() {
+    LevelManager* lm = Board();
+    if (!lm) return;
+    OverlaySprite.clear();
+    if (countColor > 1) {
+        if (const BallConfigItem* second = lm->GetBall(BallKind::Plain, DoubleId2)) OverlaySprite = second->HalfSprite;
+        if (const BallConfigItem* first = lm->GetBall(BallKind::Plain, DoubleId1)) {
+            Config = *first;
+            SetSprite(Config.PlaySprite);
+        }
+    } else {
+        int keep = DoubleId1 >= 0 ? DoubleId1 : DoubleId2;
+        if (const BallConfigItem* item = keep >= 0 ? lm->GetBall(BallKind::Plain, keep) : nullptr) {
+            Config = *item;
+            SetSprite(Config.PlaySprite);
+        }
+    }
+    RefreshOverlay();
+}
+
+void BallDouble::PaintRandomColor(const BallConfigItem&, float delay) {
+    if (!gameObject()->ActiveInHierarchy()) return;
+    LevelManager* lm = Board();
+    if (!lm) return;
+    std::vector<int> ids = GetListActiveIds();
+    // No colour left to paint with: the ball keeps its colours.
+    if (ids.empty()) return;
+    auto draw = [&] { return ids[size_t(lm->LogicRandom().Range(0, int(ids.size())))]; };
+    bool firstIsMain = Config.C == DoubleId1;
+    BoardMap& map = lm->Board();
+    bool counted = IsOnBoard();
+    if (DoubleId1 >= 0) {
+        if (counted) map.Uncount(this, DoubleId1);
+        DoubleId1 = draw();
+        if (counted) map.Count(this, DoubleId1);
+    }
+    if (DoubleId2 >= 0) {
+        if (counted) map.Uncount(this, DoubleId2);
+        DoubleId2 = draw();
+        while (ids.size() >= 2 && DoubleId2 == DoubleId1) DoubleId2 = draw();
+        if (counted) map.Count(this, DoubleId2);
+    }
+    int main = firstIsMain ? DoubleId1 : DoubleId2;
+    if (main < 0) main = DoubleId1 >= 0 ? DoubleId1 : DoubleId2;
+    if (const BallConfigItem* item = lm->GetBall(BallKind::Plain, main)) Config = *item;
+    StartCoroutine([](BallDouble* self, float wait) -> engine::Task {
+        co_await engine::WaitSeconds(wait);
+        co_await engine::WaitSeconds(0.2);
+        self->InitMore();
+    }(this, delay));
+}
+
+engine::Task BallDouble::ClearColor(int c, float delayTime) {
+    engine::Handle<Ball> self(this);
+    co_await Ball::ClearColor(c, delayTime);
+    if (!self) co_return;
+    // One colour left: the half goes.
+    countColor = 1;
+    OverlaySprite.clear();
+    RefreshOverlay();
+}
+
+// ---- black hole -----------------------------------------------------------------------------------
+
+void BallBlackHold::Init(const BallConfigItem& config) {
+    Ball::Init(config);
+    if (Render) Render->sortingOrder = kSortBehind;
+    SetPhysicsLayer(BallLayers::OnBoard);
+}
+
+void BallBlackHold::UpdateGhost(bool withAnim) {
+    Ball::UpdateGhost(withAnim);
+    // Unlike a plain ghost it never leaves the board's layer.
+    SetPhysicsLayer(BallLayers::OnBoard);
+}
+
+// ---- morph ----------------------------------------------------------------------------------------
+
+bool BallDiamond::BecomesPlain(int t) {
+    return t == BallKind::GhostShown || t == BallKind::GhostHidden || t == BallKind::PlusMoves ||
+           t == BallKind::MinusMoves || t == BallKind::RandomNoGrow;
+}
+
+void BallDiamond::RandomColor(const BallConfigItem& config, bool isAnim) {
+    const BallConfigItem* item = &config;
+    if (BecomesPlain(config.T)) {
+        LevelManager* lm = Board();
+        const BallConfigItem* plain = lm ? lm->GetBall(BallKind::Plain, config.C) : nullptr;
+        if (plain)
+            item = plain;
+        else
+            engine::Log::Warning("ball: no plain ball of colour {} for a morph ball", config.C);
+    }
+    Ball::RandomColor(*item, isAnim);
+}
+
+// ---- templates ------------------------------------------------------------------------------------
+
+std::vector<std::pair<std::string, BallTemplate>> SpecialBallTemplates() {
+    std::vector<std::pair<std::string, BallTemplate>> out;
+    out.emplace_back("BallWood", BallTemplate{[](engine::GameObject* root) -> Ball* { return root->AddComponent<BallWood>(); }, ""});
+    out.emplace_back("BallPaint", BallTemplate{[](engine::GameObject* root) -> Ball* { return root->AddComponent<BallPaint>(); }, ""});
+    out.emplace_back("BallDouble", BallTemplate{[](engine::GameObject* root) -> Ball* { return root->AddComponent<BallDouble>(); }, ""});
+    out.emplace_back("BallBlackHold", BallTemplate{[](engine::GameObject* root) -> Ball* { return root->AddComponent<BallBlackHold>(); }, ""});
+    out.emplace_back("BallDiamond", BallTemplate{[](engine::GameObject* root) -> Ball* { return root->AddComponent<BallDiamond>(); }, ""});
+    return out;
+}
+
+}  // namespace game

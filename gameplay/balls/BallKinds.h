@@ -1,0 +1,66 @@
+#pragma once
+// The special ball kinds that need a class of their own, and the templates that make them. The
+// board's template registry takes these at start-up, so a level that names one of them gets its
+// class; kinds not listed here still play as the plain ball.
+
+#include "gameplay/board/Ball.h"
+#include "gameplay/board/BallTemplates.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace game {
+
+// Wood: takes hits instead of popping. C is the hits it shrugs off; the hit that takes it below
+// zero pops it. A wood ball that survives keeps its cell and, on the top row, stays an anchor.
+class BallWood : public Ball {
+public:
+    int Hp = 0;
+    // The sprite shown with hp hits left.
+    static std::string SpriteFor(int hp);
+
+    void Init(const BallConfigItem& config) override;
+    engine::Task DelayDestroyBall(engine::Handle<Ball> originBall, float delay, int count, bool isBig) override;
+};
+
+// Paint: when it pops it repaints its plain neighbours that are not popping with it, each with a
+// colour still on the board, later the farther they are.
+class BallPaint : public Ball {
+public:
+    void OnDestroyBall() override;
+};
+
+// Two colours: counts once for each in the colour book and matches either. The main sprite shows
+// the first colour, the overlay the second colour's half. A normal clear of one colour leaves it
+// with the other; a repaint keeps the number of colours and never gives both halves the same one
+// while two or more colours are on the board.
+class BallDouble : public Ball {
+public:
+    void InitMore() override;
+    void PaintRandomColor(const BallConfigItem& config, float delay) override;
+    engine::Task ClearColor(int c, float delayTime) override;
+};
+
+// Black hole (and the ghost black holes): drawn behind the other balls and always on the board's
+// layer, shown or hidden, so shots stop at it; it swallows a shot that lands beside it without a
+// clear (a ghost one only while hidden).
+class BallBlackHold : public Ball {
+public:
+    static constexpr int kSortBehind = -2;
+    void Init(const BallConfigItem& config) override;
+    void UpdateGhost(bool withAnim) override;
+};
+
+// Morph: takes the kind of a matched ball that pops beside it, but never a ghost, a move ball or
+// the still kind: those make it the plain ball of that colour.
+class BallDiamond : public Ball {
+public:
+    static bool BecomesPlain(int t);
+    void RandomColor(const BallConfigItem& config, bool isAnim) override;
+};
+
+// The templates of the kinds above, by the name the ball catalogue gives.
+std::vector<std::pair<std::string, BallTemplate>> SpecialBallTemplates();
+
+}  // namespace game
