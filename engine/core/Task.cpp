@@ -52,9 +52,9 @@ void TaskHandle::Stop() {
 
 namespace detail {
 bool WaitAwaiter::await_ready() const noexcept {
-    switch (spec.kind) {
-        case WaitKind::Until: return !spec.predicate || spec.predicate();
-        case WaitKind::While: return !spec.predicate || !spec.predicate();
+    switch (pending.kind) {
+        case WaitKind::Until: return !pending.predicate || pending.predicate();
+        case WaitKind::While: return !pending.predicate || !pending.predicate();
         default: return false;
     }
 }
@@ -62,36 +62,36 @@ bool WaitAwaiter::await_ready() const noexcept {
 void WaitAwaiter::Suspend(TaskState* state, std::coroutine_handle<> h) noexcept {
     if (!state) return;
     state->leaf = h;
-    state->wait = spec;
+    state->wait = pending;
     state->wait.frame = Time::FrameCount();
 }
 }  // namespace detail
 
 detail::WaitAwaiter WaitSeconds(double seconds) {
     detail::WaitAwaiter w;
-    w.spec.kind = WaitKind::ScaledSeconds;
-    w.spec.until = Time::TimeSinceStart() + seconds;
+    w.pending.kind = WaitKind::ScaledSeconds;
+    w.pending.until = Time::TimeSinceStart() + seconds;
     return w;
 }
 
 detail::WaitAwaiter WaitRealSeconds(double seconds) {
     detail::WaitAwaiter w;
-    w.spec.kind = WaitKind::RealSeconds;
-    w.spec.until = Time::RealtimeSinceStartup() + seconds;
+    w.pending.kind = WaitKind::RealSeconds;
+    w.pending.until = Time::RealtimeSinceStartup() + seconds;
     return w;
 }
 
 detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
     detail::WaitAwaiter w;
-    w.spec.kind = WaitKind::Until;
-    w.spec.predicate = std::move(condition);
+    w.pending.kind = WaitKind::Until;
+    w.pending.predicate = std::move(condition);
     return w;
 }
 
 detail::WaitAwaiter WaitWhile(std::function<bool()> condition) {
     detail::WaitAwaiter w;
-    w.spec.kind = WaitKind::While;
-    w.spec.predicate = std::move(condition);
+    w.pending.kind = WaitKind::While;
+    w.pending.predicate = std::move(condition);
     return w;
 }
 

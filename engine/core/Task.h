@@ -107,7 +107,7 @@ private:
 namespace detail {
 // Common body of the wait awaitables: records the wait on the root task state.
 struct WaitAwaiter {
-    WaitSpec spec;
+    WaitSpec pending;
     bool await_ready() const noexcept;
     template <typename P>
     void await_suspend(std::coroutine_handle<P> h) noexcept {
@@ -119,10 +119,10 @@ struct WaitAwaiter {
 }  // namespace detail
 
 struct NextFrame : detail::WaitAwaiter {
-    NextFrame() { spec.kind = WaitKind::NextFrame; }
+    NextFrame() { pending.kind = WaitKind::NextFrame; }
 };
 struct EndOfFrame : detail::WaitAwaiter {
-    EndOfFrame() { spec.kind = WaitKind::EndOfFrame; }
+    EndOfFrame() { pending.kind = WaitKind::EndOfFrame; }
 };
 // Scaled game time: frozen while the time scale is 0.
 detail::WaitAwaiter WaitSeconds(double seconds);

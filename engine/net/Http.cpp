@@ -181,7 +181,7 @@ struct HttpRequest::Transfer {
     }
 };
 
-HttpRequest::HttpRequest(Key, HttpRequestSpec spec) : spec_(std::move(spec)) {}
+HttpRequest::HttpRequest(Key, HttpRequestSpec order) : order_(std::move(order)) {}
 
 HttpRequest::~HttpRequest() = default;
 
@@ -214,8 +214,8 @@ HttpClient::~HttpClient() {
     if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
-std::shared_ptr<HttpRequest> HttpClient::Send(HttpRequestSpec spec, Callback onDone) {
-    auto request = std::make_shared<HttpRequest>(HttpRequest::Key{}, std::move(spec));
+std::shared_ptr<HttpRequest> HttpClient::Send(HttpRequestSpec order, Callback onDone) {
+    auto request = std::make_shared<HttpRequest>(HttpRequest::Key{}, std::move(order));
     request->callback_ = std::move(onDone);
     request->client_ = this;
     pending_.push_back(request);
@@ -279,9 +279,9 @@ std::shared_ptr<HttpRequest> HttpClient::Download(std::string url, std::filesyst
 void HttpClient::Start(const std::shared_ptr<HttpRequest>& request) {
     request->transfer_ = std::make_unique<HttpRequest::Transfer>();
     HttpRequest::Transfer& t = *request->transfer_;
-    const HttpRequestSpec& spec = request->spec_;
-    t.logUrl = LogUrl(spec.url);
-    t.maxBytes = spec.maxReplyBytes ? spec.maxReplyBytes : maxReplyBytes_;
+    const HttpRequestSpec& order = request->order_;
+    t.logUrl = LogUrl(order.url);
+    t.maxBytes = order.maxReplyBytes ? order.maxReplyBytes : maxReplyBytes_;
 
     auto fail = [&](std::string why) {
         t.earlyError = std::move(why);
@@ -289,21 +289,21 @@ void HttpClient::Start(const std::shared_ptr<HttpRequest>& request) {
     };
 
     if (!multi_) return fail("HTTP client unavailable");
-    for (const auto& h : spec.headers) {
+    for (const auto& h : order.headers) {
         if (!ValidHeader(h)) return fail("invalid request header");
     }
     t.easy = curl_easy_init();
     if (!t.easy) return fail("cannot create a transfer");
     CURL* e = t.easy;
 
-    const bool sendsBody = spec.method != HttpMethod::Get && !spec.body.empty();
-    const bool postLike = spec.method == HttpMethod::Post || spec.method == HttpMethod::Put;
-    for (const auto& h : spec.headers) {
+    const bool sendsBody = order.method != HttpMethod::Get && !order.body.empty();
+    const bool postLike = order.method == HttpMethod::Post || order.method == HttpMethod::Put;
+    for (const auto& h : order.headers) {
         // "Name;" is curl's way of sending a header with an empty value ("Name:" would remove it).
         std::string line = h.value.empty() ? h.name + ";" : h.name + ": " + h.value;
         t.headers = curl_slist_append(t.headers, line.c_str());
     }
-    if (!HasHeader(spec.headers, "Content-Type")) {
+    if (!HasHeader(order.headers, "Content-Type")) {
         if (sendsBody) {
             t.headers = curl_slist_append(t.headers, (std::string("Content-Type: ") + kDefaultContentType).c_str());
         } else if (postLike) {
@@ -311,13 +311,13 @@ void HttpClient::Start(const std::shared_ptr<HttpRequest>& request) {
         }
     }
     if (postLike || sendsBody) {
-        if (!HasHeader(spec.headers, "Expect")) t.headers = curl_slist_append(t.headers, "Expect:");
+        if (!HasHeader(order.headers, "Expect")) t.headers = curl_slist_append(t.headers, "Expect:");
     }
 
-    const int timeout = spec.timeoutSeconds > 0 ? spec.timeoutSeconds : kDefaultTimeoutSeconds;
+    const int timeout = order.timeoutSeconds > 0 ? order.timeoutSeconds : kDefaultTimeoutSeconds;
     t.noProxy = NoProxyList();
 
-    curl_easy_setopt(e, CURLOPT_URL, spec.url.c_str());
+    curl_easy_setopt(e, CURLOPT_URL, order.url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
@@ -335,21 +335,21 @@ void HttpClient::Start(const std::shared_ptr<HttpRequest>& request) {
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
     if (t.headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
 
-    switch (spec.method) {
+    switch (order.method) {
         case HttpMethod::Get: curl_easy_setopt(e, CURLOPT_HTTPGET, 1L); break;
         case HttpMethod::Post: break;
         case HttpMethod::Put: curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, "PUT"); break;
         case HttpMethod::Delete: curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, "DELETE"); break;
     }
     if (postLike || sendsBody) {
-        // The body lives in spec_, which outlives the transfer, so curl need not copy it.
+        // The body lives in order_, which outlives the transfer, so curl need not copy it.
         curl_easy_setopt(e, CURLOPT_POST, 1L);
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, spec.body.data());
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(spec.body.size()));
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, order.body.data());
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(order.body.size()));
     }
 
-    if (!spec.downloadTo.empty()) {
-        std::string tmpl = spec.downloadTo.string() + ".part-XXXXXX";
+    if (!order.downloadTo.empty()) {
+        std::string tmpl = order.downloadTo.string() + ".part-XXXXXX";
         int fd = mkstemp(tmpl.data());
         if (fd < 0) return fail("cannot create the download file");
         t.tempPath = tmpl;
@@ -399,7 +399,7 @@ void HttpClient::Complete(const std::shared_ptr<HttpRequest>& request, int curlC
     if (request->IsDone() || request->client_ != this || !request->transfer_) return;
     HttpRequest& r = *request;
     HttpRequest::Transfer& t = *r.transfer_;
-    const char* method = ToString(r.spec_.method);
+    const char* method = ToString(r.order_.method);
     const std::string logUrl = t.logUrl;
 
     if (t.multi) {
@@ -431,14 +431,14 @@ void HttpClient::Complete(const std::shared_ptr<HttpRequest>& request, int curlC
         long s = 0;
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &s);
         status = int(s);
-        const bool download = !r.spec_.downloadTo.empty();
+        const bool download = !r.order_.downloadTo.empty();
         if (status >= 400 || (download && (status < 200 || status >= 300))) {
             error = "HTTP " + std::to_string(status);
             logReason = error;
         } else if (download) {
             std::error_code ec;
             if (!t.CloseFile()) ec = std::make_error_code(std::errc::io_error);
-            if (!ec) std::filesystem::rename(t.tempPath, r.spec_.downloadTo, ec);
+            if (!ec) std::filesystem::rename(t.tempPath, r.order_.downloadTo, ec);
             if (ec) {
                 error = "cannot write the download file";
                 logReason = error;
@@ -476,7 +476,7 @@ void HttpClient::Complete(const std::shared_ptr<HttpRequest>& request, int curlC
 
 void HttpClient::Cancel(HttpRequest& request) {
     if (request.IsDone() || request.client_ != this) return;
-    if (request.transfer_) Log::Info("HTTP {} {}: cancelled", ToString(request.spec_.method), request.transfer_->logUrl);
+    if (request.transfer_) Log::Info("HTTP {} {}: cancelled", ToString(request.order_.method), request.transfer_->logUrl);
     // Keep the request alive until its state is final: pending_ may hold the last reference.
     std::shared_ptr<HttpRequest> keep;
     auto it = std::find_if(pending_.begin(), pending_.end(),

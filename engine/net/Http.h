@@ -82,7 +82,7 @@ class HttpRequest {
     };
 
 public:
-    HttpRequest(Key, HttpRequestSpec spec);
+    HttpRequest(Key, HttpRequestSpec order);
     ~HttpRequest();
     HttpRequest(const HttpRequest&) = delete;
     HttpRequest& operator=(const HttpRequest&) = delete;
@@ -106,7 +106,7 @@ private:
     friend class HttpClient;
     struct Transfer;
 
-    HttpRequestSpec spec_;
+    HttpRequestSpec order_;
     HttpOutcome outcome_ = HttpOutcome::Pending;
     int status_ = 0;
     std::string body_;
@@ -136,7 +136,7 @@ public:
 
     // Starts a request. Never fails synchronously: a request that cannot even start (bad
     // header, unwritable download file) ends as a Failure at the next Update().
-    std::shared_ptr<HttpRequest> Send(HttpRequestSpec spec, Callback onDone = {});
+    std::shared_ptr<HttpRequest> Send(HttpRequestSpec order, Callback onDone = {});
 
     std::shared_ptr<HttpRequest> Get(std::string url, HttpHeaders headers = {}, int timeoutSeconds = 0,
                                      Callback onDone = {});

@@ -64,11 +64,11 @@ void RemoteConfig::BeginFetch() {
         return;
     }
     engine::HttpClient& client = client_ ? *client_ : engine::HttpClient::Instance();
-    engine::HttpRequestSpec spec;
-    spec.url = source_;
-    spec.timeoutSeconds = timeoutSeconds_;
-    spec.maxReplyBytes = kMaxDocumentBytes;
-    request_ = client.Send(std::move(spec), [this](const engine::HttpRequest& request) {
+    engine::HttpRequestSpec order;
+    order.url = source_;
+    order.timeoutSeconds = timeoutSeconds_;
+    order.maxReplyBytes = kMaxDocumentBytes;
+    request_ = client.Send(std::move(order), [this](const engine::HttpRequest& request) {
         request_.reset();
         if (request.Succeeded() && request.Status() >= 200 && request.Status() < 300) {
             FinishFromText(request.Body(), "reply");

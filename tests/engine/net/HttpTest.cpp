@@ -91,12 +91,12 @@ TEST_F(HttpTest, EachMethodSendsItsMethodPathBodyAndHeaders) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(engine::ToString(c.method)) + " body=" + c.body);
         const size_t before = server.RequestCount();
-        HttpRequestSpec spec;
-        spec.method = c.method;
-        spec.url = server.Url("/echo?page=2");
-        spec.body = c.body;
-        spec.headers = {{"X-Zep-One", "alpha"}, {"X-Order", "first"}, {"X-Order", "second"}};
-        auto r = Finish(client.Send(spec));
+        HttpRequestSpec order;
+        order.method = c.method;
+        order.url = server.Url("/echo?page=2");
+        order.body = c.body;
+        order.headers = {{"X-Zep-One", "alpha"}, {"X-Order", "first"}, {"X-Order", "second"}};
+        auto r = Finish(client.Send(order));
 
         EXPECT_EQ(r->Outcome(), HttpOutcome::Success);
         EXPECT_EQ(r->Status(), 200);
@@ -141,10 +141,10 @@ TEST_F(HttpTest, CallerContentTypeReplacesTheDefault) {
 TEST_F(HttpTest, EmptyPostAndPutSendNoBodyAndNoContentType) {
     for (auto method : {HttpMethod::Post, HttpMethod::Put}) {
         SCOPED_TRACE(engine::ToString(method));
-        HttpRequestSpec spec;
-        spec.method = method;
-        spec.url = server.Url("/echo");
-        auto r = Finish(client.Send(spec));
+        HttpRequestSpec order;
+        order.method = method;
+        order.url = server.Url("/echo");
+        auto r = Finish(client.Send(order));
         ASSERT_EQ(r->Outcome(), HttpOutcome::Success);
         const auto got = server.Requests().back();
         EXPECT_EQ(got.method, engine::ToString(method));
@@ -260,10 +260,10 @@ TEST_F(HttpTest, OversizedReplyFails) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        HttpRequestSpec spec;
-        spec.url = server.Url(c.path);
-        spec.maxReplyBytes = c.requestCap;
-        auto r = Finish(client.Send(spec));
+        HttpRequestSpec order;
+        order.url = server.Url(c.path);
+        order.maxReplyBytes = c.requestCap;
+        auto r = Finish(client.Send(order));
         EXPECT_EQ(r->Outcome(), c.outcome);
         if (c.outcome == HttpOutcome::Failure) {
             EXPECT_EQ(r->Error(), "reply too large");
