@@ -1,5 +1,7 @@
 #include "app/GameBoot.h"
 
+#include "monetisation/ads/GameAds.h"
+
 #include "app/GameConfig.h"
 #include "app/GameData.h"
 #include "app/GameManager.h"
@@ -9,6 +11,7 @@
 #include "services/remoteconfig/RemoteConfigHooks.h"
 #include "services/tracking/GameTracking.h"
 #include "app/GlobalInfo.h"
+#include "app/flow/LevelSession.h"
 #include "app/flow/PlaceholderScreens.h"
 #include "framework/screens/CommonScreens.h"
 #include "framework/singleton/MainThreadDispatcher.h"
@@ -17,6 +20,7 @@
 #include "framework/utility/TimeServer.h"
 #include "meta/piggybank/PiggyBankManager.h"
 #include "monetisation/ads/AdsManager.h"
+#include "monetisation/ads/GameAds.h"
 #include "monetisation/subscriptions/SubScriptionManager.h"
 #include "online/AuthenManager.h"
 #include "online/OnlineManager.h"
@@ -76,6 +80,7 @@ void WireServiceHooks() {
     };
     EvaluateUserHooks::TrackTotalAdsReward = [](int total) { GameTracking::TrackTotalAdsReward(total); };
     EvaluateUserHooks::TrackTotalAdsRewardPerStage = [](int total) { GameTracking::TrackTotalAdsRewardPerStage(total); };
+    GameAds::PlayTime = [] { return LevelTrackingBridge::LastPlayTime; };
 }
 
 void BuildMainScene(engine::Scene& scene) {

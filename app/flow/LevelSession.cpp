@@ -12,6 +12,7 @@ namespace game {
 void LevelTrackingBridge::LevelStart(int stage, PlayingMode mode) {
     info_ = {};
     info_.stage = stage;
+    LastPlayTime = 0;
     info_.mode = mode;
     if (GameData* data = GameData::I()) info_.coin_before = data->Coin();
     started_ = false;
@@ -31,7 +32,10 @@ void LevelTrackingBridge::MoveUsed(int moveLeft) {
     info_.move_left = moveLeft;
 }
 
-void LevelTrackingBridge::PlayTime(float seconds) { info_.play_time += seconds; }
+void LevelTrackingBridge::PlayTime(float seconds) {
+    info_.play_time += seconds;
+    LastPlayTime = info_.play_time;
+}
 
 void LevelTrackingBridge::LevelEnded(LevelFlow::Result result, const LevelFlowRecord& record) {
     info_.star = record.star;

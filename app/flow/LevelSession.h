@@ -24,6 +24,9 @@ public:
     void LevelEnded(LevelFlow::Result result, const LevelFlowRecord& record);
 
     const GameTracking::LevelTrackingInfo& Info() const { return info_; }
+    // The play time of the level being played or last played (advert pacing reads it after the
+    // level's session is gone).
+    static inline float LastPlayTime = 0;
 
 private:
     GameTracking::LevelTrackingInfo info_;

@@ -65,6 +65,9 @@ public:
     static inline engine::Event<> OnScoreChanged;
     static inline engine::Event<> OnVideoModeOnOff;
     static inline bool IsVideoMode = false;
+    // Rainbow and Thunder chosen before the level (new booster display); cleared by their first use.
+    static inline bool UseRainbowPrePlay = false;
+    static inline bool UseThunderPrePlay = false;
     static constexpr float DefaultAspect = 0.5625f;
     static constexpr float AspectIpadMin = 0.5633803f;
     static constexpr float AspectIpadMax = 0.75f;
