@@ -243,6 +243,12 @@ void GameManager::StartGame() {
     if (engine::Templates::Has(MenuPath(GlobalInfo::UIMenuInGameTutorial)))
         CanvasManager::Push(std::string(GlobalInfo::UIMenuInGameTutorial));
     if (LevelManager* board = LevelManager::I()) {
+        // A level started over another (replay, next) ends the old session first: its teardown
+        // unhooks the board and must not unhook the new one.
+        if (sSession) {
+            if (sSession->Flow().LastResult() == LevelFlow::Result::None) sSession->Quit();
+            sSession.reset();
+        }
         board->LevelIndex = RequestedLevelIndex;
         sSession = std::make_unique<LevelSession>(*board, menu);
         if (!board->LoadLevel()) engine::Log::Error("level {} could not be loaded", RequestedLevelIndex + 1);

@@ -7,6 +7,7 @@
 #include "app/GameData.h"
 #include "app/GameManager.h"
 #include "app/GlobalInfo.h"
+#include "app/flow/LevelSession.h"
 #include "framework/save/SaveGameManager.h"
 #include "framework/sound/SoundController.h"
 #include "framework/ui/CanvasManager.h"
@@ -429,6 +430,25 @@ TEST(FlowBoardTest, TheFirstRunLaysLevelOneOnTheBoardAndHomeClearsIt) {
     EXPECT_TRUE(game.StepUntil([] { return LevelManager::I()->InputReady(); }, 10.0));
     GameManager::I()->StopGame();
     EXPECT_TRUE(LevelManager::I()->Board().Balls().empty());
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST(FlowBoardTest, ALevelStartedOverARunningOneKeepsTheNewSessionWired) {
+    testsupport::GameHarness game;
+    ASSERT_TRUE(game.Boot());
+    ASSERT_TRUE(game.StepUntil([] { return LevelManager::I() && LevelManager::I()->InputReady(); }, 20.0));
+    GameManager::RequestedLevelIndex = 1;
+    GameManager::I()->StartGame();  // a replay or "next" starts without stopping first
+    LevelSession* session = GameManager::CurrentLevelSession();
+    ASSERT_NE(session, nullptr);
+    EXPECT_EQ(&LevelManager::I()->Flow(), static_cast<ILevelFlow*>(&session->Flow()));
+    EXPECT_EQ(LevelManager::I()->LevelIndex, 1);
+    GameManager::RequestedLevelIndex = 0;
 }
 
 }  // namespace
