@@ -15,8 +15,19 @@ namespace game {
 
 void RegisterPlaceholderScreens();
 
-// The plain home screen: the game's title over the menu background.
-class PlaceholderHomeMenu : public BaseUIMenu {};
+// The plain home screen: the game's title over the menu background, the player's coins and a
+// Play button for the highest unlocked level.
+class PlaceholderHomeMenu : public BaseUIMenu {
+public:
+    void Init(const UIParams& initParams) override;
+    // A tap on a level: normal play; the coming-soon notice past the last level, the unlock
+    // notice for a locked level, otherwise that level's pre-play popup.
+    static void OnLevelItemClick(int levelIndex);
+    // The highest unlocked level (index from 0).
+    static int HighestUnlockedLevel();
+    engine::ui::Text* PlayText = nullptr;
+    engine::ui::Text* CoinText = nullptr;
+};
 
 // The plain level screen: the level's number and a Home button (the back key does the same):
 // the level stops and the home screen opens.
