@@ -1,15 +1,8 @@
 #include "app/GameBoot.h"
 
-#include "monetisation/ads/GameAds.h"
-
 #include "app/GameConfig.h"
 #include "app/GameData.h"
 #include "app/GameManager.h"
-#include "gameplay/board/LevelManager.h"
-#include "gameplay/ui/InGameMenu.h"
-#include "services/evaluate/EvaluateUserManager.h"
-#include "services/remoteconfig/RemoteConfigHooks.h"
-#include "services/tracking/GameTracking.h"
 #include "app/GlobalInfo.h"
 #include "app/flow/LevelSession.h"
 #include "app/flow/PlaceholderScreens.h"
@@ -18,6 +11,10 @@
 #include "framework/sound/SoundController.h"
 #include "framework/ui/CanvasManager.h"
 #include "framework/utility/TimeServer.h"
+#include "gameplay/board/LevelManager.h"
+#include "gameplay/ui/InGameMenu.h"
+#include "gameplay/ui/popups/PausePopup.h"
+#include "gameplay/ui/popups/PrePlayPopup.h"
 #include "meta/piggybank/PiggyBankManager.h"
 #include "monetisation/ads/AdsManager.h"
 #include "monetisation/ads/GameAds.h"
@@ -26,6 +23,8 @@
 #include "online/OnlineManager.h"
 #include "services/evaluate/EvaluateUserManager.h"
 #include "services/remoteconfig/GameRemoteConfig.h"
+#include "services/remoteconfig/RemoteConfigHooks.h"
+#include "services/tracking/GameTracking.h"
 
 #include "engine/Engine.h"
 #include "engine/core/App.h"
@@ -57,6 +56,8 @@ void RegisterScreenTemplates() {
     RegisterCommonScreens();
     // Stand-ins last: they take only the identifiers nobody registered.
     InGameMenu::Register();
+    RegisterPauseAndLosePopups();
+    RegisterPrePlayPopups();
     RegisterPlaceholderScreens();
 }
 

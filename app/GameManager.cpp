@@ -14,8 +14,11 @@
 #include "gameplay/board/LevelManager.h"
 #include "gameplay/ui/InGameMenu.h"
 #include "app/flow/LevelSession.h"
+#include "gameplay/effects/InGameEffects.h"
 #include "monetisation/ads/AdsManager.h"
 #include "monetisation/subscriptions/SubScriptionManager.h"
+#include "services/remoteconfig/GameRemoteConfig.h"
+#include "services/tracking/GameTracking.h"
 
 #include "engine/assets/Templates.h"
 #include "engine/core/App.h"
@@ -199,6 +202,9 @@ void GameManager::LinkPopupChain() {
     links.pushPopup = [](std::string_view id, GlobalInfo::PopupParams params) {
         CanvasManager::Push(std::string(id), std::move(params));
     };
+    links.levelView = [] { return LevelManager::I() ? LevelManager::I()->LevelView() : RequestedLevelIndex + 1; };
+    links.levelIndex = [] { return LevelManager::I() ? LevelManager::I()->LevelIndex : RequestedLevelIndex; };
+    links.newBoosterUI = [] { return GameRemoteConfig::I() && GameRemoteConfig::I()->NewBoosterUI(); };
 }
 
 void GameManager::OnLoadingComplete() {
@@ -219,6 +225,7 @@ void GameManager::EntryStep() {
     data->Data.IsFirstPlay = false;
     data->SetDataChanged(true);
     RequestedLevelIndex = 0;
+    GameTracking::TrackingBeginTutorial();
     StartGame();
 }
 
@@ -261,7 +268,11 @@ void GameManager::StopGame() {
         if (sSession->Flow().LastResult() == LevelFlow::Result::None) sSession->Quit();
         sEndedSession = std::move(sSession);
     }
-    if (LevelManager* board = LevelManager::I()) board->ClearLevel();
+    if (LevelManager* board = LevelManager::I()) {
+        board->ClearLevel();
+        // Effects still in flight must not play on over the home screen.
+        if (auto* effects = board->gameObject()->GetComponent<InGameEffects>()) effects->Clear();
+    }
     CanvasManager::Pop(std::string(GlobalInfo::UIMenuInGame));
     CanvasManager::Pop(std::string(GlobalInfo::UIMenuInGameTutorial));
     ++sStopGameCount;
@@ -277,7 +288,11 @@ void GameManager::Update() {
 }
 
 void GameManager::OnDestroy() {
-    if (sInstance.Get() == this) sInstance.Reset();
+    if (sInstance.Get() != this) return;
+    sInstance.Reset();
+    // The level's session points into this scene; a later scene must not quit a dead board.
+    sSession.reset();
+    sEndedSession.reset();
 }
 
 engine::Task GameManager::AutoSave() {

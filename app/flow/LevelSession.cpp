@@ -5,7 +5,9 @@
 #include "app/GlobalInfo.h"
 #include "framework/ui/CanvasManager.h"
 #include "gameplay/board/LevelManager.h"
+#include "gameplay/effects/InGameEffects.h"
 #include "gameplay/ui/InGameMenu.h"
+#include "gameplay/ui/popups/PausePopup.h"
 
 namespace game {
 
@@ -37,6 +39,12 @@ void LevelTrackingBridge::PlayTime(float seconds) {
     LastPlayTime = info_.play_time;
 }
 
+void LevelTrackingBridge::BoosterUsed(BoosterType type, int ballsLeft) {
+    info_.UseBooster(type);
+    info_.bubble_left = ballsLeft;
+    GameTracking::TrackingPlayBooster(info_.stage, type, info_);
+}
+
 void LevelTrackingBridge::LevelEnded(LevelFlow::Result result, const LevelFlowRecord& record) {
     info_.star = record.star;
     info_.bubble_left = record.bubbleLeft;
@@ -60,8 +68,13 @@ LevelSession::LevelSession(LevelManager& board, InGameMenu* menu) : board_(&boar
     services.flow = &flow_;
     if (menu) {
         services = InGameMenu::Wire(*menu, flow_, services);
-        // Until the pause popup exists, pausing leaves the level for the home screen.
-        menu->OnPauseTapped.Add([] { GameManager::LeaveLevelForHome(); }, this);
+        menu->OnPauseTapped.Add([] { PausePopup::OpenFromPauseButton(); }, this);
+        InGameEffects* effects = InGameEffects::Attach(board);
+        effects->SetBombButton(menu->Boosters[0].root);
+        effects->ChargeBooster = [m = engine::Handle<InGameMenu>(menu)](int index, int units) {
+            if (InGameMenu* hud = m.Get()) hud->AddBoosterCharge(index, units);
+        };
+        menu->SetEffects(effects);
     }
     board.SetServices(services);
 }

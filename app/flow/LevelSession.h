@@ -21,6 +21,7 @@ public:
     void LevelLoaded(int moveLeft, int totalBalls) override;
     void MoveUsed(int moveLeft) override;
     void PlayTime(float seconds) override;
+    void BoosterUsed(BoosterType type, int ballsLeft) override;
     void LevelEnded(LevelFlow::Result result, const LevelFlowRecord& record);
 
     const GameTracking::LevelTrackingInfo& Info() const { return info_; }

@@ -1,6 +1,11 @@
 #include "gameplay/balls/BallKinds.h"
 
+#include "engine/art/Art.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/tween/Tween.h"
+#include "app/GameConfig.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "gameplay/board/LevelManager.h"
@@ -121,8 +126,26 @@ engine::Task BallDouble::ClearColor(int c, float delayTime) {
 
 // ---- black hole -----------------------------------------------------------------------------------
 
+void BallSpin::Update() {
+    engine::Transform& t = transform();
+    t.SetLocalRotation(t.LocalRotation() + DegreesPerSecond * engine::Time::DeltaTime());
+}
+
 void BallBlackHold::Init(const BallConfigItem& config) {
     Ball::Init(config);
+    if (OverRender) {
+        engine::Tweens::Kill(OverRender);
+        if (!IsGhost) {
+            OverRender->color = engine::Color::White();  // a plain hole keeps its swirl as it was
+        } else if (IsShow) {
+            if (AutoRotate) AutoRotate->SetEnabled(true);
+            OverRender->color = engine::Color::White();
+        } else {
+            if (AutoRotate) AutoRotate->SetEnabled(false);
+            OverRender->color = engine::Color::White().WithAlpha(0.2f);
+        }
+        OverRender->sortingOrder = kSortBehind + 1;
+    }
     if (Render) Render->sortingOrder = kSortBehind;
     SetPhysicsLayer(BallLayers::OnBoard);
 }
@@ -131,6 +154,16 @@ void BallBlackHold::UpdateGhost(bool withAnim) {
     Ball::UpdateGhost(withAnim);
     // Unlike a plain ghost it never leaves the board's layer.
     SetPhysicsLayer(BallLayers::OnBoard);
+    if (AutoRotate) AutoRotate->SetEnabled(IsShow);
+    if (!OverRender) return;
+    engine::Color target = IsShow ? engine::Color::White() : GameConfig::HideColor;
+    engine::SpriteRenderer* r = OverRender;
+    engine::Tweens::Kill(r);
+    if (withAnim)
+        engine::Tweens::To(
+            r, [r] { return r->color; }, [r](engine::Color c) { r->color = c; }, target, 0.2f);
+    else
+        r->color = target;
 }
 
 // ---- morph ----------------------------------------------------------------------------------------
@@ -153,6 +186,32 @@ void BallDiamond::RandomColor(const BallConfigItem& config, bool isAnim) {
     Ball::RandomColor(*item, isAnim);
 }
 
+// ---- booster ----------------------------------------------------------------------------------------
+
+void BallBooster::OnSpawned() {
+    Ball::OnSpawned();
+    IsLive = true;
+    hasConnect = true;
+    needUpdate = false;
+    if (CircleParticle) CircleParticle->SetActive(true);
+}
+
+void BallBooster::Init(const BallConfigItem& config) {
+    Ball::Init(config);
+    if (CircleParticle) CircleParticle->SetActive(true);
+}
+
+void BallBooster::Arm(game::BoosterType type, const BallConfigItem& config) {
+    Init(config);
+    BoosterType = type;
+    SetPhysicsLayer(BallLayers::Launcher);
+}
+
+void BallBooster::MoveOnShot(std::vector<engine::Vec2> path, engine::Vec2 targetPoint, bool hasTarget, bool isRoot) {
+    if (CircleParticle) CircleParticle->SetActive(false);
+    Ball::MoveOnShot(std::move(path), targetPoint, hasTarget, isRoot);
+}
+
 // ---- templates ------------------------------------------------------------------------------------
 
 std::vector<std::pair<std::string, BallTemplate>> SpecialBallTemplates() {
@@ -160,8 +219,28 @@ std::vector<std::pair<std::string, BallTemplate>> SpecialBallTemplates() {
     out.emplace_back("BallWood", BallTemplate{[](engine::GameObject* root) -> Ball* { return root->AddComponent<BallWood>(); }, ""});
     out.emplace_back("BallPaint", BallTemplate{[](engine::GameObject* root) -> Ball* { return root->AddComponent<BallPaint>(); }, ""});
     out.emplace_back("BallDouble", BallTemplate{[](engine::GameObject* root) -> Ball* { return root->AddComponent<BallDouble>(); }, ""});
-    out.emplace_back("BallBlackHold", BallTemplate{[](engine::GameObject* root) -> Ball* { return root->AddComponent<BallBlackHold>(); }, ""});
+    out.emplace_back("BallBlackHold", BallTemplate{[](engine::GameObject* root) -> Ball* {
+                                                      auto* hole = root->AddComponent<BallBlackHold>();
+                                                      engine::GameObject* swirl = root->GetScene().CreateObject("OverRender", root);
+                                                      hole->OverRender = swirl->AddComponent<engine::SpriteRenderer>();
+                                                      hole->OverRender->sprite = engine::Art::Sprite("overlay_black_hole");
+                                                      hole->OverRender->sortingOrder = BallBlackHold::kSortBehind + 1;
+                                                      hole->AutoRotate = swirl->AddComponent<BallSpin>();
+                                                      return hole;
+                                                  },
+                                                  ""});
     out.emplace_back("BallDiamond", BallTemplate{[](engine::GameObject* root) -> Ball* { return root->AddComponent<BallDiamond>(); }, ""});
+    out.emplace_back("BallBooster", BallTemplate{[](engine::GameObject* root) -> Ball* {
+                                                    auto* ball = root->AddComponent<BallBooster>();
+                                                    engine::GameObject* ring = root->GetScene().CreateObject("CircleParticle", root);
+                                                    auto* render = ring->AddComponent<engine::SpriteRenderer>();
+                                                    render->sprite = engine::Art::Sprite("booster_ring");
+                                                    render->sortingOrder = 2;
+                                                    ring->transform().SetLocalScale(1.25f);
+                                                    ball->CircleParticle = ring;
+                                                    return ball;
+                                                },
+                                                ""});
     return out;
 }
 

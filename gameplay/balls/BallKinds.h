@@ -42,12 +42,21 @@ public:
     engine::Task ClearColor(int c, float delayTime) override;
 };
 
+// Turns its object at a steady speed while enabled (the black hole's swirl).
+class BallSpin : public engine::Component {
+public:
+    float DegreesPerSecond = -90.0f;
+    void Update() override;
+};
+
 // Black hole (and the ghost black holes): drawn behind the other balls and always on the board's
 // layer, shown or hidden, so shots stop at it; it swallows a shot that lands beside it without a
-// clear (a ghost one only while hidden).
+// clear (a ghost one only while hidden). Its swirl turns while it is shown.
 class BallBlackHold : public Ball {
 public:
     static constexpr int kSortBehind = -2;
+    engine::SpriteRenderer* OverRender = nullptr;  // the swirl drawn over the hole
+    BallSpin* AutoRotate = nullptr;
     void Init(const BallConfigItem& config) override;
     void UpdateGhost(bool withAnim) override;
 };
@@ -58,6 +67,19 @@ class BallDiamond : public Ball {
 public:
     static bool BecomesPlain(int t);
     void RandomColor(const BallConfigItem& config, bool isAnim) override;
+};
+
+// A booster's ball on the launcher, with its ring. The board arms it each time it takes one from
+// the pool (Arm), so the type and kind always come from the booster being armed; a ball from this
+// pool without Arm (a booster kind laid out on the board) has no booster type.
+class BallBooster : public Ball {
+public:
+    engine::GameObject* CircleParticle = nullptr;  // the ring shown while armed
+
+    void Arm(game::BoosterType type, const BallConfigItem& config);
+    void OnSpawned() override;
+    void Init(const BallConfigItem& config) override;
+    void MoveOnShot(std::vector<engine::Vec2> path, engine::Vec2 targetPoint, bool hasTarget, bool isRoot) override;
 };
 
 // The templates of the kinds above, by the name the ball catalogue gives.

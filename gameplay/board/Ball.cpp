@@ -561,6 +561,7 @@ void Ball::DestroyBall() {
 }
 
 void Ball::SpawnExplosiveFx() {
+    if (LevelManager* lm = Board()) lm->Hud().ShowPopBurst(transform().Position(), Config.ColorValue);
     engine::Tweens::Scale(gameObject(), 1.5f, 0.1f);
     StartCoroutine(DelayDespawnBall(0.1f));
 }

@@ -13,6 +13,7 @@ namespace game {
 
 class LevelManager;
 enum class PlayingMode : int;
+enum class BoosterType : int;
 
 // The heads-up display and the in-level effects the board triggers.
 class IBoardHud {
@@ -37,6 +38,8 @@ public:
     virtual void ShowScore(engine::Vec2 /*world*/, int /*score*/) {}
     virtual void ShowMoveChange(engine::Vec2 /*world*/, int /*amount*/, bool /*atLauncher*/) {}
     virtual void ShowDropCompliment(engine::Vec2 /*world*/, int /*index*/, int /*score*/) {}
+    // The burst of a popping ball in its colour.
+    virtual void ShowPopBurst(engine::Vec2 /*world*/, engine::Color /*colour*/) {}
 };
 
 class IBoardPopups {
@@ -67,6 +70,8 @@ public:
     virtual void LevelLoaded(int /*moveLeft*/, int /*totalBalls*/) {}
     virtual void MoveUsed(int /*moveLeft*/) {}
     virtual void PlayTime(float /*seconds*/) {}
+    // A booster was fired with this many balls on the board.
+    virtual void BoosterUsed(BoosterType /*type*/, int /*ballsLeft*/) {}
 };
 
 class IBoardRemote {

@@ -395,6 +395,12 @@ bool LevelManager::LoadLevel(const LevelConfig& level) {
     StartBall = Level.StartBalls;
     MoveLeft = Level.MoveLeft * (IsVideoMode ? 4 : 1);
     if (PlayingMode == PM::Normal) MoveLeft += Remote().MoveLeftPlus(LevelIndex);
+    // A damaged level or a negative remote bonus must still leave the player a shot (the pre-play
+    // popup shows the same floor).
+    if (MoveLeft < 1) {
+        engine::Log::Warning("board: level {} would start with {} moves; it gets 1", LevelView(), MoveLeft);
+        MoveLeft = 1;
+    }
     Hud().SetMoves(MoveLeft);
 
     IsOdd = Level.NumColl % 2 == 0;

@@ -21,6 +21,7 @@
 #include "gameplay/board/BoardMap.h"
 #include "gameplay/board/BoardServices.h"
 #include "gameplay/board/HexGrid.h"
+#include "gameplay/boosters/BoosterPayment.h"
 #include "gameplay/level/BallConfig.h"
 #include "gameplay/level/LevelConfig.h"
 
@@ -39,6 +40,7 @@ namespace game {
 
 class InputController;
 class MyLine;
+struct BoosterConfigItem;
 
 enum class PlayingMode : int { Normal = 0, Challenge = 1, SubScription = 2, SpecialLevel = 3 };
 
@@ -226,6 +228,33 @@ public:
     void CheckMoveBoard();
     // The tester's "complete now".
     void CheatComplete();
+
+    // ---- boosters ------------------------------------------------------------------------------
+    // Arms a booster: the launcher balls shrink, the booster ball grows at the launcher point and
+    // the aim dots take the booster's look. False (nothing changed) while the board is not taking
+    // input, while another booster is armed, or when the catalogue has no ball for it.
+    bool SpawnBooster(const BoosterConfigItem& item);
+    // Takes the armed booster back (nothing when none is armed).
+    void RemoveBooster();
+    // Forgets the armed booster and brings the launcher balls back to their sizes (1 and 0.8).
+    void EnableBalls();
+    // A fired laser: pays for it, then runs the beam at once (it never flies).
+    void CheckClearForLaserBooster(Ball* laser, engine::Vec2 direction);
+    engine::Task RunBoosterLaser(Ball* laser, engine::Vec2 direction);
+    // Pays for a booster that went off: the free use of its button, else (Rainbow and Thunder
+    // under the new booster display) the choice made before the level, else one from the stock.
+    // Refused (nothing taken) when none of them is there, so the stock never goes below zero.
+    BoosterPayment PayForBooster(game::BoosterType type);
+    // What paying for the booster would use now (nothing changes).
+    BoosterPayment BoosterPaymentFor(game::BoosterType type);
+    // The aim dots back to their default sprite, in the launcher ball's colours.
+    void RestoreAimDots();
+    // The ball kind (T) of a booster's ball; -1 for a type that has none.
+    static int BoosterBallKind(game::BoosterType type);
+    bool IsBoosterArmed() const { return BoosterBall != nullptr; }
+    engine::GameObject* ObjBeam = nullptr;  // the laser's beam, made on first use
+    static constexpr float kArmTime = 0.1f;
+    static constexpr float kLaserLock = 0.5f;
 
     // ---- view ---------------------------------------------------------------------------------
     float ViewHalfHeight() const;

@@ -117,6 +117,8 @@ void LevelManager::CheckClear(Ball* shot) {
 }
 
 void LevelManager::CheckClearForBooster(Ball* booster) {
+    // Paid on landing: a booster that flew out through the top costs nothing.
+    PayForBooster(booster->BoosterType);
     SyncColliders();
     engine::Vec2 at = booster->transform().Position();
     std::vector<Ball*> found;

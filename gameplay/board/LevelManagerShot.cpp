@@ -11,6 +11,7 @@
 #include "gameplay/board/InputController.h"
 #include "gameplay/board/LevelManager.h"
 #include "gameplay/board/MyLine.h"
+#include "gameplay/tutorial/InGameTutorial.h"
 
 #include <algorithm>
 
@@ -59,15 +60,19 @@ void LevelManager::Update() {
     // Presses while the board is busy or locked are dropped, never queued.
     if (InputController->IsMouseDown() && _swapTime <= 0)
         HandlePress();
-    else if (InputController->IsHeld() && _swapTime <= 0)
+    else if (InputController->IsHeld() && _swapTime <= 0 && !InGameTutorial::IsShown())
         HandleHold();
-    if (InputController->IsMouseUp() && _swapTime <= 0 && IsMouseDown) HandleRelease();
+    if (InputController->IsMouseUp() && _swapTime <= 0 && IsMouseDown) {
+        InGameTutorial::OnBoardRelease(*this);
+        HandleRelease();
+    }
 }
 
 void LevelManager::HandlePress() {
     OldMousePosition = mousePos = InputController->DownPosition();
     IsMouseDown = true;
     Hud().ShowTopPanel(false);
+    InGameTutorial::OnBoardPress(*this);
 }
 
 void LevelManager::HandleHold() {
@@ -296,10 +301,40 @@ void LevelManager::SwitchBall(engine::Vec2 p) {
 bool LevelManager::ShotBall(engine::Vec2 direction) {
     engine::Vec2 v = direction.Normalized();
     if (v.y <= 0.1f) return false;
-    // Boosters fire through their own branch once they can be armed; plain play never arms one.
     if (BoosterBall) {
-        engine::Log::Warning("board: booster shots are not available");
-        return false;
+        // A booster costs no move: it is paid for when it goes off.
+        Ball* booster = BoosterBall;
+        bool laser = booster->BoosterType == game::BoosterType::Laser;
+        engine::Tweens::Kill(booster->gameObject());
+        booster->transform().SetLocalScale(1.0f);
+        booster->PlaceAt(LauncherPoint());
+        bool hasPath = Line->UpdateLine(LauncherPoint(), v) && Line->HasLanding;
+        if (!laser && !hasPath) {
+            engine::Log::Warning("board: the aim has no landing cell; the booster was not fired");
+            Line->HideLine();
+            return false;
+        }
+        Tracking().BoosterUsed(booster->BoosterType, int(map_.Balls().size()));
+        Quest().Collect(booster->Config.T, booster->Config.C);
+        IsUseBooster = true;
+        if (laser) {
+            CheckClearForLaserBooster(booster, v);
+        } else {
+            BoundHits = Line->PathBounces;
+            booster->MoveOnShot(Line->Path, Line->LandingPoint, true, Line->IsHitTop);
+        }
+        // A booster shot does not reach the ghosts' toggle of a landed shot: they change here.
+        for (Ball* g : std::vector<Ball*>(map_.GhostBalls())) {
+            g->IsShow = !g->IsShow;
+            g->UpdateGhost(true);
+        }
+        EnableBalls();
+        OnShotBooster.Invoke();
+        RestoreAimDots();
+        Line->IsHitTop = false;
+        Line->HideLine();
+        CurRow = CurCol = -1;
+        return true;
     }
     if (!Ball1) return false;
     if (MoveLeft <= 0) {

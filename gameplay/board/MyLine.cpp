@@ -30,7 +30,8 @@ Ball* BallOf(const engine::RaycastHit& hit) {
 void MyLine::Build(LevelManager* board) {
     board_ = board;
     engine::Scene& scene = gameObject()->GetScene();
-    engine::SpritePtr dot = engine::Art::Sprite("aim_dot");
+    DefaultSprite = engine::Art::Sprite("aim_dot");
+    engine::SpritePtr dot = DefaultSprite;
     for (int i = 0; i < Settings.MaxDot; ++i) {
         engine::GameObject* d = scene.CreateObject("Dot", gameObject());
         d->transform().SetLocalScale(1.6f);
@@ -58,6 +59,13 @@ void MyLine::Build(LevelManager* board) {
 
 float MyLine::GetAngleZero(engine::Vec2 t, engine::Vec2 target) {
     return std::atan2(target.y - t.y, target.x - t.x) * engine::kRad2Deg;
+}
+
+engine::SpritePtr MyLine::DotSprite() const { return dotRenders_.empty() ? nullptr : dotRenders_.front()->sprite; }
+
+engine::Color MyLine::DotColor() const { return dotRenders_.empty() ? engine::Color{} : dotRenders_.front()->color; }
+engine::Color MyLine::DotInnerColor() const {
+    return dotRenders02_.empty() ? engine::Color{} : dotRenders02_.front()->color;
 }
 
 engine::Vec2 MyLine::DotPosition(int i) const {
@@ -129,6 +137,9 @@ bool MyLine::UpdateLine(engine::Vec2 s, engine::Vec2 v) {
 
     engine::Vec2 from = s, dir = v;
     int segment = 0;
+    // A laser's beam goes straight: one segment, no bounce.
+    const bool laser = board_->BoosterBall && board_->BoosterBall->BoosterType == game::BoosterType::Laser;
+    const int maxGoc = laser ? 1 : Settings.MaxGoc;
     // Each pass either ends the path, starts a new segment (at most MaxGoc) or switches a grazed
     // ball off; the guard only stops a damaged board from looping.
     for (int guard = 0; guard < 4096; ++guard) {
@@ -161,7 +172,7 @@ bool MyLine::UpdateLine(engine::Vec2 s, engine::Vec2 v) {
         PathBounces.push_back(kind == Kind::Wall);
         PlaceDots(from, q);
         IsShowLine = true;
-        if (kind == Kind::Wall && segment + 1 < Settings.MaxGoc) {
+        if (kind == Kind::Wall && segment + 1 < maxGoc) {
             switchOn();
             from = q;
             dir = r;
@@ -172,6 +183,8 @@ bool MyLine::UpdateLine(engine::Vec2 s, engine::Vec2 v) {
             LandAtTop(q);
         } else if (kind == Kind::Ball && ball) {
             LandAtBall(ball, q);
+        } else if (laser) {
+            // The beam ends at the wall; nothing settles anywhere.
         } else {
             engine::Log::Warning("aim: the path ended on a wall with no bounce left; settling nearby");
             LandNearest(q);

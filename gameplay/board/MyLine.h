@@ -49,6 +49,8 @@ public:
     static constexpr engine::Vec2 kParked{1000.0f, 1000.0f};
 
     AimSettings Settings;
+    // The ordinary dot; an armed booster shows its own until it is fired or taken back.
+    engine::SpritePtr DefaultSprite;
 
     // ---- the last computed path ----------------------------------------------------------------
     std::vector<engine::Vec2> Path;  // start, then one point per contact
@@ -69,7 +71,8 @@ public:
     void Build(LevelManager* board);
 
     // Recomputes and redraws the path from s along v. False (line hidden) when v points less than
-    // 0.1 upward once normalised.
+    // 0.1 upward once normalised. While a laser is armed the path is one straight segment: it
+    // stops at the first wall without a bounce and without a landing cell there.
     bool UpdateLine(engine::Vec2 s, engine::Vec2 v);
     void HideLine();
     void ParkMarker();
@@ -78,6 +81,11 @@ public:
 
     engine::GameObject* Marker() const { return marker_; }
     int ShownDots() const { return index_; }
+    // The sprite of the dots (all dots show the same one).
+    engine::SpritePtr DotSprite() const;
+    // The dots' outer and inner colours.
+    engine::Color DotColor() const;
+    engine::Color DotInnerColor() const;
     engine::Vec2 DotPosition(int i) const;
     static float GetAngleZero(engine::Vec2 t, engine::Vec2 target);
     // Where a shot that reached the top at local x settles: the top row's column centres (whole

@@ -1,5 +1,7 @@
 #include "gameplay/boosters/BoosterPayment.h"
 
+#include "app/GlobalInfo.h"
+
 namespace game {
 
 BoosterPayment ChooseBoosterPayment(BoosterType type, const BoosterPurse& purse) {
@@ -29,6 +31,11 @@ BoosterPayment PayBooster(BoosterType type, BoosterPurse& purse) {
         case BoosterPayment::Refused: break;
     }
     return how;
+}
+
+bool IsNewBoosterUi() {
+    const auto& link = GlobalInfo::GetLinks().newBoosterUI;
+    return link && link();
 }
 
 }  // namespace game

@@ -25,4 +25,8 @@ BoosterPayment ChooseBoosterPayment(BoosterType type, const BoosterPurse& purse)
 // the stock. Returns what was used; Refused leaves the purse as it was.
 BoosterPayment PayBooster(BoosterType type, BoosterPurse& purse);
 
+// The remote switch of the new booster display (Rainbow and Thunder chosen before the level), as
+// the application's links give it; off while nothing provides it.
+bool IsNewBoosterUi();
+
 }  // namespace game

@@ -11,6 +11,8 @@
 #include "gameplay/board/Ball.h"
 #include "gameplay/board/LevelManager.h"
 #include "gameplay/board/MyLine.h"
+#include "gameplay/tutorial/InGameTutorial.h"
+#include "gameplay/effects/EffectComponents.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,6 +104,7 @@ void LevelFlow::OnPlayStarting(LevelManager& board) {
     record_ = LevelFlowRecord{};
     record_.moveLeft = board.MoveLeft;
     Display().HideReadyBanner();
+    InGameTutorial::OnPlayStarting(board);
     if (LevelManager::PlayingMode != PlayingMode::Normal) return;
     if (GameData* data = Progress()) {
         if (LevelUnlock* level = LevelRecord(*data, board.LevelIndex); level && level->IsFirstPlay) {
@@ -111,7 +114,10 @@ void LevelFlow::OnPlayStarting(LevelManager& board) {
     }
 }
 
-void LevelFlow::OnPlayStarted(LevelManager& board) { board_ = &board; }
+void LevelFlow::OnPlayStarted(LevelManager& board) {
+    board_ = &board;
+    InGameTutorial::CheckTutorial(board);
+}
 
 // ---- win ------------------------------------------------------------------------------------
 
@@ -178,8 +184,12 @@ engine::Task LevelFlow::SequenceComplete(LevelManager* board) {
         co_await engine::WaitSeconds(cadence);
     }
 
-    // The result reads the score, so every bonus pop and every drop score must be in first.
-    co_await engine::WaitUntil([board] { return board->CountSequenceDestroy <= 0 && board->FallingBallCount() == 0; });
+    // The result reads the score, so every bonus pop and every drop score must be in first; the
+    // stars those points earned finish their flight to the star bar before the result covers it.
+    co_await engine::WaitUntil([board] {
+        return board->CountSequenceDestroy <= 0 && board->FallingBallCount() == 0 &&
+               StarCollectEffect::NumOfStarMoving() <= 0;
+    });
     skipBanner_ = false;
     Display().ShowSkipBanner(false);
     co_await engine::WaitSeconds(kResultDelay);

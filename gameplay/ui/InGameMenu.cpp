@@ -1,20 +1,30 @@
 #include "gameplay/ui/InGameMenu.h"
 
+#include "app/GameConfig.h"
+#include "app/GameData.h"
 #include "app/GlobalInfo.h"
+#include "gameplay/effects/InGameEffects.h"
 #include "engine/art/Art.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/sound/SoundController.h"
+#include "framework/ui/CanvasManager.h"
 #include "framework/ui/MenuTemplate.h"
 #include "framework/widgets/OutlinedText.h"
 #include "framework/widgets/PopupKit.h"
 #include "framework/widgets/UIButtonScaleOnTouch.h"
 #include "gameplay/board/LevelManager.h"
+#include "gameplay/boosters/BoosterPayment.h"
+#include "gameplay/tutorial/InGameTutorial.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace game {
 
@@ -69,7 +79,8 @@ GameObject* BuildInGameMenu(engine::Scene& scene, GameObject* parent) {
     menu->PauseButton = IconButton(menu->TopPanel, "Pause", "button_blue", {0, 0.5f}, {34, 6}, {150, 150});
     kit::AddImage(menu->PauseButton->gameObject(), "Icon", "icon_pause", {0.5f, 0.5f}, {0, 6}, {84, 84});
     menu->PauseButton->OnClick().Add([self] {
-        if (auto* m = self.Get()) m->OnPauseTapped.Invoke();
+        // No pause while the tutorial teaches: the tap belongs to the lesson.
+        if (auto* m = self.Get(); m && !InGameTutorial::IsShown()) m->OnPauseTapped.Invoke();
     });
 
     GameObject* level = kit::Node(menu->TopPanel, "Level", {0.5f, 1}, {0, -22}, {420, 64});
@@ -95,11 +106,21 @@ GameObject* BuildInGameMenu(engine::Scene& scene, GameObject* parent) {
     GameObject* movesCaption = kit::Node(moves->gameObject(), "Caption", {0.5f, 0}, {0, 22}, {170, 44});
     Label(movesCaption, "Moves", 34);
 
-    // Boosters: two at each side of the launcher, which sits at the bottom centre.
+    // Boosters: two at each side of the launcher, which sits at the bottom centre. The row hides
+    // while a booster is armed.
+    menu->HolderBoosterGroup = kit::FillNode(root, "HolderBoosterGroup");
     const float xs[InGameMenu::kBoosterCount] = {100, 270, 810, 980};
+    const auto& catalogue = GameConfig::Values().BoosterConfig.Boosters;
     for (int i = 0; i < InGameMenu::kBoosterCount; ++i) {
         InGameMenu::Booster& b = menu->Boosters[std::size_t(i)];
-        b.button = IconButton(root, fmt::format("Booster{}", i), "booster_ring", {0, 0}, {xs[i] - 75, 60}, {150, 150});
+        if (std::size_t(i) < catalogue.size()) {
+            b.config = catalogue[std::size_t(i)];
+        } else {
+            engine::Log::Warning("in-level display: the booster catalogue has no entry {}", i);
+            b.config.Type = BoosterType(i + 1);
+        }
+        std::string name = fmt::format("Booster{}", BoosterTypeName(b.config.Type));
+        b.button = IconButton(menu->HolderBoosterGroup, name, "booster_ring", {0, 0}, {xs[i] - 75, 60}, {150, 150});
         b.root = b.button->gameObject();
         Image* meter = kit::AddImage(b.root, "Meter", "circle", {0.5f, 0.5f}, {0, 0}, {128, 128}, ImageType::Filled);
         meter->SetFillMethod(engine::ui::FillMethod::Radial360);
@@ -110,11 +131,29 @@ GameObject* BuildInGameMenu(engine::Scene& scene, GameObject* parent) {
         Image* badge = kit::AddImage(b.root, "Badge", "badge", {1, 1}, {10, 10}, {64, 64});
         b.badge = badge->gameObject();
         b.stock = Label(b.badge, "0", 36);
+        Image* infinite = kit::AddImage(b.root, "Infinite", "badge", {1, 1}, {10, 10}, {64, 64});
+        infinite->SetColor({0.55f, 1.0f, 0.6f, 1});
+        Label(infinite->gameObject(), "\u221E", 40);
+        b.infiniteBadge = infinite->gameObject();
+        b.infiniteBadge->SetActive(false);
         b.lock = kit::AddImage(b.root, "Lock", "icon_lock", {0.5f, 0.5f}, {0, 0}, {84, 84})->gameObject();
         b.button->OnClick().Add([self, i] {
-            if (auto* m = self.Get()) m->OnBoosterTapped.Invoke(i);
+            if (auto* m = self.Get()) {
+                m->OnBoosterTapped.Invoke(i);
+                m->TapBooster(i);
+            }
         });
     }
+
+    // Cancel takes a paid booster back; it stands where the right-hand boosters were.
+    Button* cancel = IconButton(root, "Cancel", "button_red", {1, 0}, {-40, 75}, {300, 120});
+    GameObject* cancelText = kit::Node(cancel->gameObject(), "Text", {0.5f, 0.5f}, {0, 6}, {280, 90});
+    Label(cancelText, "Cancel", 56);
+    cancel->OnClick().Add([self] {
+        if (auto* m = self.Get()) m->Cancel();
+    });
+    menu->ButtonCancel = cancel;
+    cancel->gameObject()->SetActive(false);
 
     // The three-moves offer waits at the right, above the boosters and out of the aim.
     Button* three = IconButton(root, "ThreeMoves", "button_green", {1, 0}, {-24, 250}, {230, 120});
@@ -202,14 +241,21 @@ void InGameMenu::OnEnable() {
     LevelManager::OnLevelLoaded.Add(
         [this] {
             if (LevelManager::IsInstanceValid()) ShowLevel(*LevelManager::I());
+            ResetForLevel();
         },
         this);
+    LevelManager::OnShotBooster.Add([this] { OnShotBooster(); }, this);
+    GameData::OnBoosterChanged.Add([this](BoosterType type) { OnBoosterChanged(type); }, this);
     if (LevelManager::IsInstanceValid()) ShowLevel(*LevelManager::I());
+    // Stock may have changed while the display was hidden (a purchase between levels).
+    for (int i = 0; i < kBoosterCount; ++i) UpdateBoosterUi(i);
 }
 
 void InGameMenu::OnDisable() {
     LevelManager::OnScoreChanged.RemoveOwner(this);
     LevelManager::OnLevelLoaded.RemoveOwner(this);
+    LevelManager::OnShotBooster.RemoveOwner(this);
+    GameData::OnBoosterChanged.RemoveOwner(this);
     BaseUIMenu::OnDisable();
 }
 
@@ -228,6 +274,9 @@ void InGameMenu::SetScore(int score) {
 void InGameMenu::SetStarMarks(const std::vector<int>& marks) {
     marks_ = marks;
     marks_.resize(3, 0);
+    starState_ = {};
+    for (engine::ui::Image* icon : StarIcons)
+        if (icon) icon->SetSprite(engine::Art::Sprite("star_empty"));
     const float top = float(std::max(1, marks_[2]));
     for (std::size_t i = 0; i < 3; ++i) {
         if (!StarMarks[i]) continue;
@@ -240,11 +289,33 @@ void InGameMenu::SetStarMarks(const std::vector<int>& marks) {
 void InGameMenu::RefreshStars() {
     const float top = float(std::max(1, marks_[2]));
     if (StarBar) StarBar->SetFillAmount(float(score_) / top);
+    static constexpr std::array<SoundSlot, 3> kArrive{SoundSlot::clear_star1, SoundSlot::clear_star2,
+                                                      SoundSlot::clear_star3};
     int lit = 0;
     for (std::size_t i = 0; i < 3; ++i) {
-        bool on = marks_[i] > 0 && score_ >= marks_[i];
-        if (on) lit = int(i) + 1;
-        if (StarIcons[i]) StarIcons[i]->SetSprite(engine::Art::Sprite(on ? "star_full" : "star_empty"));
+        bool reached = marks_[i] > 0 && score_ >= marks_[i];
+        if (reached && !starState_[i]) {
+            // The star counts when it is reached; its mark lights when the flying star arrives.
+            starState_[i] = true;
+            SoundExt::PlaySound(SoundSlot::play_star1);
+            engine::Handle<engine::ui::Image> icon(StarIcons[i]);
+            auto light = [icon, slot = kArrive[i]] {
+                engine::ui::Image* image = icon.Get();
+                if (!image) return;
+                image->SetSprite(engine::Art::Sprite("star_full"));
+                engine::GameObject* g = image->gameObject();
+                engine::Tweens::Kill(g);
+                g->transform().SetLocalScale(1.0f);
+                engine::Tweens::Scale(g, 1.2f, 0.2f).SetLoops(2, engine::LoopType::Yoyo);
+                SoundExt::PlaySound(slot);
+            };
+            InGameEffects* effects = effects_.Get();
+            if (effects && StarMarks[i])
+                effects->FlyStarTo(StarMarks[i], light);
+            else
+                light();
+        }
+        if (starState_[i]) lit = int(i) + 1;
     }
     starsLit_ = lit;
 }
@@ -292,7 +363,9 @@ void InGameMenu::SetBoosterUnlocked(int index, bool unlocked) {
 
 void InGameMenu::SetBoosterStock(int index, int stock) {
     if (index < 0 || index >= kBoosterCount) return;
-    Boosters[std::size_t(index)].count = std::max(0, stock);
+    Booster& b = Boosters[std::size_t(index)];
+    b.count = std::max(0, stock);
+    b.canUse = b.count > 0 && b.unlocked;
     RefreshBooster(index);
 }
 
@@ -301,37 +374,214 @@ bool InGameMenu::IsBoosterUnlocked(int index) const {
 }
 
 bool InGameMenu::IsBoosterFree(int index) const {
-    return IsBoosterUnlocked(index) && Boosters[std::size_t(index)].charge >= kMeterUnits;
+    return IsBoosterUnlocked(index) && Boosters[std::size_t(index)].free;
+}
+
+bool InGameMenu::IsBoosterInfinite(int index) const {
+    return index >= 0 && index < kBoosterCount && Boosters[std::size_t(index)].infinite;
+}
+
+bool InGameMenu::CanArmBooster(int index) const {
+    if (index < 0 || index >= kBoosterCount) return false;
+    const Booster& b = Boosters[std::size_t(index)];
+    return b.free || b.canUse;
+}
+
+void InGameMenu::SetEffects(InGameEffects* effects) { effects_.Reset(effects); }
+
+void InGameMenu::CollectToBomb(engine::Vec2 world, const std::string& sprite) {
+    if (InGameEffects* e = effects_.Get()) e->CollectToBomb(world, sprite);
+}
+
+void InGameMenu::ShowScore(engine::Vec2 world, int score) {
+    if (InGameEffects* e = effects_.Get()) e->ShowScore(world, score);
+}
+
+void InGameMenu::ShowMoveChange(engine::Vec2 world, int amount, bool atLauncher) {
+    if (InGameEffects* e = effects_.Get()) e->ShowMoveChange(world, amount, atLauncher);
+}
+
+void InGameMenu::ShowDropCompliment(engine::Vec2 world, int index, int score) {
+    if (InGameEffects* e = effects_.Get()) e->ShowDropCompliment(world, index, score);
+}
+
+void InGameMenu::ShowPopBurst(engine::Vec2 world, engine::Color colour) {
+    if (InGameEffects* e = effects_.Get()) e->ShowPopBurst(world, colour);
 }
 
 void InGameMenu::AddBoosterCharge(int index, int units) {
     if (!IsBoosterUnlocked(index) || units <= 0) return;
+    // Balls still flying to the button after the level ended charge nothing.
+    if (LevelManager* board = LevelManager::I(); board && !board->IsPlaying) return;
     Booster& b = Boosters[std::size_t(index)];
     b.charge = std::min(kMeterUnits, b.charge + units);
+    if (b.charge >= kMeterUnits)
+        SetBoosterFree(index);
+    else
+        RefreshBooster(index);
+}
+
+void InGameMenu::SetBoosterFree(int index) {
+    if (index < 0 || index >= kBoosterCount) return;
+    Booster& b = Boosters[std::size_t(index)];
+    if (b.free) return;
+    b.free = true;
+    if (SoundController::IsInstanceValid()) SoundExt::PlaySoundOne(SoundSlot::charging_Booster_max, 0.1f);
     RefreshBooster(index);
+}
+
+void InGameMenu::ResetBoosterItem(int index) {
+    Booster& b = Boosters[std::size_t(index)];
+    b.charge = 0;
+    b.free = false;
 }
 
 void InGameMenu::ResetBoosterMeter(int index) {
     if (index < 0 || index >= kBoosterCount) return;
-    Boosters[std::size_t(index)].charge = 0;
+    ResetBoosterItem(index);
     RefreshBooster(index);
+    // A spent free use shows the stock again (and, at its unlock level, the next free one).
+    UpdateBoosterUi(index);
 }
 
 int InGameMenu::BoosterCharge(int index) const {
     return index >= 0 && index < kBoosterCount ? Boosters[std::size_t(index)].charge : 0;
 }
 
+void InGameMenu::UpdateBoosterUi(int index) {
+    if (index < 0 || index >= kBoosterCount) return;
+    GameData* data = GameData::I();
+    if (!data || !data->IsLoaded()) return;
+    Booster& b = Boosters[std::size_t(index)];
+    const BoosterType type = b.config.Type;
+    const BoosterDataSave* stock = nullptr;
+    for (const BoosterDataSave& s : data->Data.Boosters)
+        if (s.Type == type) {
+            stock = &s;
+            break;
+        }
+    const int amount = stock ? std::max(0, stock->Amount) : 0;
+    const int unlockLevel = b.config.LevelUnlock;
+    const LevelManager* board = LevelManager::I();
+    const int levelView = board ? board->LevelView() : 0;
+    bool open = LevelManager::PlayingMode == PlayingMode::Challenge || unlockLevel <= 1;
+    if (!open && std::size_t(unlockLevel - 1) < data->Data.Levels.size())
+        open = data->Data.Levels[std::size_t(unlockLevel - 1)].IsUnlocked;
+    b.count = amount;
+    b.canUse = amount > 0 && open;
+    b.prePlay = false;
+    b.infinite = false;
+    bool look = open;
+    const bool choosable = type == BoosterType::Rainbow || type == BoosterType::Thunder;
+    if (choosable && IsNewBoosterUi()) {
+        // Chosen before the level, never taken from the stock in play.
+        bool chosen = type == BoosterType::Thunder ? LevelManager::UseThunderPrePlay : LevelManager::UseRainbowPrePlay;
+        b.prePlay = chosen;
+        b.canUse = (open && chosen) || levelView == unlockLevel;
+        look = b.canUse;
+    }
+    b.unlocked = look;
+    if (choosable && levelView == unlockLevel) {
+        // Free from the start at the level that brings it.
+        b.infinite = true;
+        SetBoosterFree(index);
+    }
+    RefreshBooster(index);
+}
+
 void InGameMenu::RefreshBooster(int index) {
     Booster& b = Boosters[std::size_t(index)];
-    if (b.meter) b.meter->SetFillAmount(float(b.charge) / float(kMeterUnits));
+    float fill = b.free ? 1.0f : float(b.charge) / float(kMeterUnits);
+    if (b.meter) b.meter->SetFillAmount(fill);
     if (b.lock) b.lock->SetActive(!b.unlocked);
-    if (b.badge) b.badge->SetActive(b.unlocked);
-    if (b.stock) b.stock->SetText(b.count > 0 ? fmt::format("{}", b.count) : std::string("+"));
+    // A free use shows no badge; the pre-play choice shows as one.
+    bool badge = b.unlocked && !b.free;
+    if (b.badge) b.badge->SetActive(badge);
+    if (b.infiniteBadge) b.infiniteBadge->SetActive(b.unlocked && b.infinite);
+    if (b.stock) b.stock->SetText(b.prePlay ? std::string("1") : b.count > 0 ? fmt::format("{}", b.count) : std::string("+"));
     if (b.button) b.button->SetInteractable(b.unlocked);
 }
 
 void InGameMenu::ResetBoosters() {
-    for (int i = 0; i < kBoosterCount; ++i) RefreshBooster(i);
+    for (int i = 0; i < kBoosterCount; ++i) {
+        ResetBoosterItem(i);
+        RefreshBooster(i);
+    }
+}
+
+void InGameMenu::ResetForLevel() {
+    ShowBoosterRow(true);
+    for (int i = 0; i < kBoosterCount; ++i) {
+        ResetBoosterItem(i);
+        UpdateBoosterUi(i);
+        RefreshBooster(i);
+    }
+}
+
+void InGameMenu::ShowBoosterRow(bool show) {
+    if (HolderBoosterGroup) HolderBoosterGroup->SetActive(show);
+    if (show && ButtonCancel) ButtonCancel->gameObject()->SetActive(false);
+}
+
+bool InGameMenu::IsBoosterRowShown() const { return HolderBoosterGroup && HolderBoosterGroup->ActiveSelf(); }
+bool InGameMenu::IsCancelShown() const { return ButtonCancel && ButtonCancel->gameObject()->ActiveSelf(); }
+
+void InGameMenu::TapBooster(int index) {
+    if (index < 0 || index >= kBoosterCount) return;
+    LevelManager* board = LevelManager::I();
+    if (!board || board->BoardState != BoardState::None || !board->CanPlay) return;
+    // A tap during the tutorial ends it; only a free booster goes on to be armed (unless the
+    // tutorial's end already armed this one for the player).
+    if (InGameTutorial::IsShown()) {
+        InGameTutorial::I()->HideTutorial();
+        if (!Boosters[std::size_t(index)].free || (board->IsBoosterArmed() && currentBooster_ == index)) return;
+    }
+    if (SoundController::IsInstanceValid()) SoundExt::PlaySound(SoundSlot::common_button);
+    Booster& b = Boosters[std::size_t(index)];
+    if (board->IsBoosterArmed() && currentBooster_ == index) {
+        Cancel();
+        return;
+    }
+    if (CanArmBooster(index)) {
+        if (!board->IsPlaying) return;
+        if (board->IsBoosterArmed()) board->RemoveBooster();
+        if (!board->SpawnBooster(b.config)) {
+            ShowBoosterRow(true);
+            return;
+        }
+        currentBooster_ = index;
+        ShowBoosterRow(false);
+        // A free booster cannot be taken back: it is used or kept until fired.
+        if (ButtonCancel) ButtonCancel->gameObject()->SetActive(!b.free);
+        return;
+    }
+    // The padlock says the booster is not there yet: nothing to sell either.
+    if (!b.unlocked) return;
+    engine::Handle<InGameMenu> self(this);
+    std::function<void()> onBuySucceed = [self, index] {
+        if (InGameMenu* m = self.Get()) m->UpdateBoosterUi(index);
+    };
+    CanvasManager::Push(std::string(kSellBoosterPopup),
+                        UIParams{UIParamList{std::any(&b.config), std::any(true), std::any(std::move(onBuySucceed))}});
+}
+
+void InGameMenu::Cancel() {
+    if (LevelManager* board = LevelManager::I()) board->RemoveBooster();
+    if (ButtonCancel) ButtonCancel->gameObject()->SetActive(false);
+    ShowBoosterRow(true);
+}
+
+void InGameMenu::OnShotBooster() {
+    if (ButtonCancel) ButtonCancel->gameObject()->SetActive(false);
+    ShowBoosterRow(true);
+}
+
+void InGameMenu::OnBoosterChanged(BoosterType type) {
+    for (int i = 0; i < kBoosterCount; ++i)
+        if (Boosters[std::size_t(i)].config.Type == type) {
+            UpdateBoosterUi(i);
+            return;
+        }
 }
 
 void InGameMenu::ShowThreeMovesButton() {

@@ -6,6 +6,8 @@
 //
 // It is the board's display (IBoardHud) and the level flow's banners (IFlowDisplay).
 
+#include "app/GameConfigTypes.h"
+#include "app/GlobalInfo.h"
 #include "engine/core/Event.h"
 #include "framework/ui/BaseUIMenu.h"
 #include "gameplay/board/BoardServices.h"
@@ -13,6 +15,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -25,6 +28,7 @@ class Image;
 
 namespace game {
 
+class InGameEffects;
 class LevelManager;
 class OutlinedText;
 
@@ -33,6 +37,9 @@ public:
     static constexpr int kBoosterCount = 4;
     // Charge units that fill a booster meter.
     static constexpr int kMeterUnits = 10;
+    // The sale popup a tap on an unlocked booster without stock opens, with
+    // {BoosterConfigItem*, true (opened from the level), std::function<void()> after a purchase}.
+    static constexpr std::string_view kSellBoosterPopup = GlobalInfo::UISellBoosterPopup;
 
     // Registers the "InGameMenu" template (replacing a placeholder).
     static void Register();
@@ -49,6 +56,12 @@ public:
     engine::Event<int> OnBoosterTapped;
     // The tap-to-skip banner was tapped: the wired flow skips the rest of the win sequence.
     void TapSkip();
+    // A tap on booster button i: arms its booster (taking back one armed before) when it has stock,
+    // a pre-play choice or a free use; opens the sale popup when it is unlocked but has none of
+    // them; does nothing while the board is busy or the button is locked.
+    void TapBooster(int index);
+    // The Cancel button: the armed booster goes back, the booster row comes back.
+    void Cancel();
 
     // ---- what the level shows ------------------------------------------------------------------
     void SetLevel(int levelView);
@@ -57,6 +70,11 @@ public:
     void SetStarMarks(const std::vector<int>& marks);
     void SetBoosterUnlocked(int index, bool unlocked);
     void SetBoosterStock(int index, int stock);
+    // Redraws button i from the player's stock and progress (lock, badge, pre-play choice, the free
+    // use at the Rainbow and Thunder unlock level).
+    void UpdateBoosterUi(int index);
+    // The meter is full (or the booster is free at its unlock level): one use costs nothing.
+    void SetBoosterFree(int index);
 
     // ---- IBoardHud ----------------------------------------------------------------------------
     void SetMoves(int moves) override;
@@ -68,6 +86,13 @@ public:
     void AddBoosterCharge(int index, int units) override;
     void ResetBoosterMeter(int index) override;
     void ShowThreeMovesButton() override;
+    // The in-level effects the board asks for, drawn by the level's effects object.
+    void SetEffects(InGameEffects* effects);
+    void CollectToBomb(engine::Vec2 world, const std::string& sprite) override;
+    void ShowScore(engine::Vec2 world, int score) override;
+    void ShowMoveChange(engine::Vec2 world, int amount, bool atLauncher) override;
+    void ShowDropCompliment(engine::Vec2 world, int index, int score) override;
+    void ShowPopBurst(engine::Vec2 world, engine::Color colour) override;
 
     // ---- IFlowDisplay -------------------------------------------------------------------------
     void HideReadyBanner() override;
@@ -83,6 +108,12 @@ public:
     float StarFill() const;
     int BoosterCharge(int index) const;
     bool IsBannerShown(const std::string& name) const;
+    bool IsBoosterRowShown() const;
+    bool IsCancelShown() const;
+    bool CanArmBooster(int index) const;
+    bool IsBoosterInfinite(int index) const;
+    // The button whose booster was armed last (-1 before the first).
+    int CurrentBooster() const { return currentBooster_; }
 
     void Init(const UIParams& initParams) override;
     void OnEnable() override;
@@ -97,7 +128,13 @@ public:
         engine::GameObject* badge = nullptr;
         OutlinedText* stock = nullptr;
         engine::GameObject* lock = nullptr;
+        engine::GameObject* infiniteBadge = nullptr;
+        BoosterConfigItem config;  // catalogue entry i
         bool unlocked = false;
+        bool canUse = false;    // armed from the stock or the pre-play choice
+        bool free = false;      // a free use is ready
+        bool infinite = false;  // free at its unlock level
+        bool prePlay = false;   // the pre-play choice shows as "1"
         int charge = 0;
         int count = 0;
     };
@@ -110,6 +147,8 @@ public:
     std::array<engine::ui::Image*, 3> StarIcons{};
     std::array<engine::GameObject*, 3> StarMarks{};
     std::array<Booster, kBoosterCount> Boosters{};
+    engine::GameObject* HolderBoosterGroup = nullptr;
+    engine::ui::Button* ButtonCancel = nullptr;
     engine::GameObject* ReadyBanner = nullptr;
     engine::GameObject* ComboBanner = nullptr;
     OutlinedText* ComboText = nullptr;
@@ -120,11 +159,19 @@ public:
 private:
     void RefreshBooster(int index);
     void RefreshStars();
+    void ResetBoosterItem(int index);
+    void ShowBoosterRow(bool show);
+    void OnShotBooster();
+    void OnBoosterChanged(BoosterType type);
+    void ResetForLevel();
 
     std::vector<int> marks_{0, 0, 1};
     int score_ = 0;
     int starsLit_ = 0;
     LevelFlow* flow_ = nullptr;
+    engine::Handle<InGameEffects> effects_;
+    std::array<bool, 3> starState_{};  // marks reached in this level
+    int currentBooster_ = -1;
 };
 
 }  // namespace game

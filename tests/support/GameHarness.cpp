@@ -10,6 +10,8 @@
 #include "engine/core/Random.h"
 #include "engine/input/ScriptRunner.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
 
 #include <cmath>
 
@@ -121,6 +123,36 @@ game::BaseUIMenu* GameHarness::Screen(const std::string& identifier) const {
 }
 
 game::BaseUIMenu* GameHarness::FrontScreen() const { return game::CanvasManager::GetCurrentMenu(game::eUILayer::AlwaysOnTop); }
+
+namespace {
+
+engine::GameObject* FindNamed(engine::GameObject* root, const std::string& name) {
+    if (root->Name() == name) return root;
+    for (size_t i = 0; i < root->ChildCount(); ++i)
+        if (engine::GameObject* hit = FindNamed(root->Child(i), name)) return hit;
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<engine::Vec2> GameHarness::ReferenceCentreOf(const std::string& screen, const std::string& name) const {
+    game::BaseUIMenu* menu = Screen(screen);
+    if (!menu) return std::nullopt;
+    engine::GameObject* target = FindNamed(menu->gameObject(), name);
+    engine::ui::RectTransform* rect = target ? engine::ui::RectOf(target) : nullptr;
+    if (!rect || engine::Screen::Width() <= 0 || engine::Screen::Height() <= 0) return std::nullopt;
+    engine::Rect px = rect->PixelRect();
+    return engine::Vec2{(px.x + px.w * 0.5f) * engine::ScriptRunner::kReferenceWidth / float(engine::Screen::Width()),
+                        (px.y + px.h * 0.5f) * engine::ScriptRunner::kReferenceHeight /
+                            float(engine::Screen::Height())};
+}
+
+bool GameHarness::TapNamed(const std::string& screen, const std::string& name) {
+    std::optional<engine::Vec2> at = ReferenceCentreOf(screen, name);
+    if (!at) return false;
+    Tap(*at);
+    return true;
+}
 
 bool GameHarness::Screenshot(const std::string& path) const { return engine::Renderer::I().SaveScreenshot(path); }
 

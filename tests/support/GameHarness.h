@@ -83,6 +83,11 @@ public:
     game::BaseUIMenu* Screen(const std::string& identifier) const;
     // The screen in front of everything, or null.
     game::BaseUIMenu* FrontScreen() const;
+    // The reference-canvas centre (1080 x 1920, y down) of a screen's child object named `name`
+    // (searched at any depth, active or not); nullopt when the screen is not open or has none.
+    std::optional<engine::Vec2> ReferenceCentreOf(const std::string& screen, const std::string& name) const;
+    // Taps that child; false when it was not found.
+    bool TapNamed(const std::string& screen, const std::string& name);
     // The last drawn frame as a PNG.
     bool Screenshot(const std::string& path) const;
 

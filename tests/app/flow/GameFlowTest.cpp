@@ -313,12 +313,18 @@ TEST_F(FlowTest, StartAndStopGameSwapTheHomeScreenForTheLevelScreen) {
     EXPECT_EQ(GameManager::StopGameCount(), 2);
 }
 
-TEST_F(FlowTest, TheLevelScreensPauseButtonTakesATapBackHome) {
+TEST_F(FlowTest, TheLevelScreensPauseButtonOpensThePausePopupWhoseHomeButtonLeadsHome) {
     BootToFirstScreen(game);
     ASSERT_TRUE(game.Screen(Id(GlobalInfo::UIMenuInGame)));
-    game.StepSeconds(3);  // the board slides in first
-    game.Tap({124, 143});  // the pause button, which leads home until the pause popup exists
-    game.Step();
+    ASSERT_TRUE(game.StepUntil([] { return game::LevelManager::I()->InputReady(); }, 10.0));
+    game.Tap({540, 700});  // a first shot (it also ends level 1's hint)
+    game.StepSeconds(3);
+    game.Tap({124, 143});  // the pause button
+    game.Step(2);
+    ASSERT_TRUE(game.Screen("Popup/PausePopup"));
+    EXPECT_FALSE(game::LevelManager::I()->IsPlaying);
+    ASSERT_TRUE(game.TapNamed("Popup/PausePopup", "ButtonMenu"));
+    game.Step(2);
     EXPECT_TRUE(game.Screen(Id(GlobalInfo::UIMenuMain)));
     EXPECT_FALSE(game.Screen(Id(GlobalInfo::UIMenuInGame)));
     const auto shot = game.DataFolder() / "home.png";

@@ -29,7 +29,9 @@ TEST(LevelAnalyticsTest, PlayingAndLeavingLevelOneLogsItsStartAndEnd) {
     ASSERT_TRUE(game.StepUntil([] { return LevelManager::I() && LevelManager::I()->InputReady(); }, 20.0));
     game.Tap({540, 700});  // one shot into the board
     game.StepSeconds(3);
-    game.Tap({124, 143});  // pause: leaves the level
+    game.Tap({124, 143});  // pause
+    game.Step(2);
+    ASSERT_TRUE(game.TapNamed("Popup/PausePopup", "ButtonMenu"));  // and leave the level
     game.StepSeconds(1);
 
     auto events = ReadEvents(game.DataFolder() / "analytics" / "events.jsonl");
