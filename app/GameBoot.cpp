@@ -13,7 +13,9 @@
 #include "framework/utility/TimeServer.h"
 #include "gameplay/board/LevelManager.h"
 #include "gameplay/ui/InGameMenu.h"
+#include "gameplay/ui/popups/CompletePopup.h"
 #include "gameplay/ui/popups/PausePopup.h"
+#include "gameplay/tutorial/TutorialScreens.h"
 #include "gameplay/ui/popups/PrePlayPopup.h"
 #include "meta/piggybank/PiggyBankManager.h"
 #include "monetisation/ads/AdsManager.h"
@@ -58,6 +60,8 @@ void RegisterScreenTemplates() {
     InGameMenu::Register();
     RegisterPauseAndLosePopups();
     RegisterPrePlayPopups();
+    RegisterCompletePopups();
+    RegisterTutorialScreens();
     RegisterPlaceholderScreens();
 }
 

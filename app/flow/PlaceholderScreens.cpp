@@ -75,6 +75,7 @@ GameObject* BuildHome(engine::Scene& scene, GameObject* parent) {
     menu->CoinText = AddText(coins->gameObject(), "0", 56, kPaper);
     menu->CoinText->GetRectTransform()->Stretch({100, 0}, {-20, 0});
     Button* play = AddButton(root, "button_green", "", {0.5f, 0.3f}, {0, 0}, {560, 180});
+    play->gameObject()->SetName("ButtonPlay");
     menu->PlayText = AddText(play->gameObject(), "Play", 64, kPaper);
     menu->PlayText->GetRectTransform()->Stretch({10, 14}, {-10, 0});
     play->OnClick().Add([] { PlaceholderHomeMenu::OnLevelItemClick(PlaceholderHomeMenu::HighestUnlockedLevel()); });

@@ -6,8 +6,10 @@
 
 #include "engine/core/Math.h"
 
+#include <any>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace game {
 
@@ -46,6 +48,12 @@ class IBoardPopups {
 public:
     virtual ~IBoardPopups() = default;
     virtual void Push(std::string_view /*id*/) {}
+    // With a parameter list (an empty list is not the same as none). False when it did not open;
+    // by default it is told as a plain Push and reported open.
+    virtual bool PushWith(std::string_view id, std::vector<std::any> /*params*/) {
+        Push(id);
+        return true;
+    }
 };
 
 class IBoardQuest {

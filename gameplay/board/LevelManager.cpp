@@ -330,6 +330,7 @@ void LevelManager::ResetForLoad() {
     _tempBalls.clear();
     BoosterBall = nullptr;
     IsUseBooster = false;
+    IsTutorialCollected = false;
     CurRow = CurCol = -1;
     CanPlay = false;
     CountMatchCombo = 0;

@@ -120,6 +120,8 @@ public:
     Ball* Ball2 = nullptr;
     Ball* BoosterBall = nullptr;  // armed booster (boosters arm it; none in plain play)
     bool IsUseBooster = false;
+    // A booster tutorial was shown in this level (at most one per level).
+    bool IsTutorialCollected = false;
     std::vector<BallInfo> StartBall;
     std::pair<int, int> lastBallId{-1, 0};
     bool CanRandomBallColor = false;

@@ -11,11 +11,13 @@
 #include "gameplay/board/Ball.h"
 #include "gameplay/board/LevelManager.h"
 #include "gameplay/board/MyLine.h"
-#include "gameplay/tutorial/InGameTutorial.h"
 #include "gameplay/effects/EffectComponents.h"
+#include "gameplay/tutorial/InGameTutorial.h"
+#include "meta/piggybank/PiggyBankManager.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace game {
 
@@ -39,6 +41,12 @@ bool IsWaitingInLauncher(const Ball* ball) {
 
 void CanvasPopups::Push(std::string_view id) {
     if (!CanvasManager::Push(std::string(id))) engine::Log::Warning("level flow: popup {} did not open", id);
+}
+
+bool CanvasPopups::PushWith(std::string_view id, std::vector<std::any> params) {
+    if (CanvasManager::Push(std::string(id), UIParams{std::move(params)})) return true;
+    engine::Log::Warning("level flow: popup {} did not open", id);
+    return false;
 }
 
 LevelFlow::~LevelFlow() {
@@ -227,22 +235,28 @@ void LevelFlow::EndOfWonLevel(LevelManager& board) {
     if (data) data->UpdateStreakWinLose(board.LevelIndex, true);
     engine::Log::Info("level flow: level {} won with {} points, {} stars", board.LevelView(), recordedScore_, numStars_);
 
+    // The level-complete popup stores stars, score and unlocks (it must see the unlock as new).
     switch (LevelManager::PlayingMode) {
-        case PlayingMode::Normal:
-            if (data) {
-                data->UpdateLevelStar(board.LevelIndex, numStars_);
-                data->UpdateLevelScore(board.LevelIndex, recordedScore_);
-                data->UnlockNextLevel(board.LevelIndex);
-                data->Save();
+        case PlayingMode::Normal: {
+            IBoardPopups* popups = &board.Popups();
+            auto complete = [popups] { popups->PushWith(kCompletePopup, {}); };
+            PiggyBankManager* piggy = PiggyBankManager::I();
+            if (data && piggy && piggy->GetPiggyBankState() == PiggyBankState::Enable &&
+                board.LevelView() >= piggy->piggyBankConfig.OnlevelEnablePiggyBank &&
+                !data->IsLevelPiggyBankRewarded(board.LevelIndex)) {
+                data->SetLevelPiggyBankRewarded(board.LevelIndex);
+                // Without the deposit popup the result must still show.
+                if (popups->PushWith(kPiggyBankRewardPopup, {std::function<void()>(complete)})) break;
             }
-            board.Popups().Push(kCompletePopup);
+            complete();
             break;
+        }
         case PlayingMode::SpecialLevel:
             if (data) {
                 data->TurnOnSpecialLevel(GlobalInfo::IndexStatusSpecialLevel);
                 data->Save();
             }
-            board.Popups().Push(kCompletePopup);
+            board.Popups().PushWith(kCompletePopup, {});
             break;
         case PlayingMode::Challenge:
             board.Popups().Push(kChallengePopup);
@@ -274,7 +288,7 @@ engine::Task LevelFlow::SequenceGameover(LevelManager* board) {
     }
     canAddMoveLeft_[std::size_t(index)] = false;
     indexCanAddMoveLeft_ += 1;
-    board->Popups().Push(kOutOfBubblesPopup);
+    board->Popups().PushWith(kOutOfBubblesPopup, {indexCanAddMoveLeft_});
 }
 
 void LevelFlow::OnContinue(bool isWatchAds, int amount) {
@@ -360,7 +374,7 @@ void LevelFlow::ShowGameover() {
                 data->TurnOnSpecialLevel(GlobalInfo::IndexStatusSpecialLevel);
                 data->Save();
             }
-            board.Popups().Push(kGameoverPopup);
+            board.Popups().PushWith(kGameoverPopup, {});
             break;
         case PlayingMode::SubScription:
             EndGameSession();
@@ -372,7 +386,7 @@ void LevelFlow::ShowGameover() {
             break;
         }
         case PlayingMode::Normal:
-            board.Popups().Push(kGameoverPopup);
+            board.Popups().PushWith(kGameoverPopup, {});
             break;
     }
 }

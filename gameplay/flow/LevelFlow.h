@@ -36,6 +36,7 @@ public:
 class CanvasPopups : public IBoardPopups {
 public:
     void Push(std::string_view id) override;
+    bool PushWith(std::string_view id, std::vector<std::any> params) override;
 };
 
 // The per-level record the flow keeps for the analytics layer.
@@ -61,6 +62,7 @@ public:
     static constexpr std::string_view kOutOfBubblesPopup = "Popup/OutOfBubblesPopup";
     static constexpr std::string_view kGameoverPopup = "Popup/GameoverPopup";
     static constexpr std::string_view kChallengePopup = "Popup/ChallengePopup";
+    static constexpr std::string_view kPiggyBankRewardPopup = "Popup/PiggyBankRewardPopup";
 
     enum class Result { None, Won, Lost, Quit };
 

@@ -414,11 +414,34 @@ void InGameMenu::AddBoosterCharge(int index, int units) {
     // Balls still flying to the button after the level ended charge nothing.
     if (LevelManager* board = LevelManager::I(); board && !board->IsPlaying) return;
     Booster& b = Boosters[std::size_t(index)];
-    b.charge = std::min(kMeterUnits, b.charge + units);
-    if (b.charge >= kMeterUnits)
+    b.charge = std::min(MeterMax(index), b.charge + units);
+    if (b.charge >= MeterMax(index))
         SetBoosterFree(index);
     else
         RefreshBooster(index);
+    ShowChargeTutorial(index);
+}
+
+int InGameMenu::MeterMax(int index) const {
+    if (index < 0 || index >= kBoosterCount) return 1;
+    return std::max(1, Boosters[std::size_t(index)].config.CollectValue);
+}
+
+void InGameMenu::ShowChargeTutorial(int index) {
+    LevelManager* board = LevelManager::I();
+    if (!board || board->IsTutorialCollected) return;
+    if (LevelManager::PlayingMode == PlayingMode::Challenge || LevelManager::PlayingMode == PlayingMode::SpecialLevel)
+        return;
+    const Booster& b = Boosters[std::size_t(index)];
+    if (board->LevelIndex + 1 != b.config.LevelUnlock) return;
+    InGameTutorial* tutorial = InGameTutorial::I();
+    if (b.config.Type == BoosterType::Laser && b.charge == 1) {
+        board->IsTutorialCollected = true;
+        if (tutorial) tutorial->ShowLaserTutorial();
+    } else if (b.config.Type == BoosterType::Bomb && b.charge == 10) {
+        board->IsTutorialCollected = true;
+        if (tutorial) tutorial->ShowBombTutorial();
+    }
 }
 
 void InGameMenu::SetBoosterFree(int index) {
@@ -491,7 +514,7 @@ void InGameMenu::UpdateBoosterUi(int index) {
 
 void InGameMenu::RefreshBooster(int index) {
     Booster& b = Boosters[std::size_t(index)];
-    float fill = b.free ? 1.0f : float(b.charge) / float(kMeterUnits);
+    float fill = b.free ? 1.0f : float(b.charge) / float(MeterMax(index));
     if (b.meter) b.meter->SetFillAmount(fill);
     if (b.lock) b.lock->SetActive(!b.unlocked);
     // A free use shows no badge; the pre-play choice shows as one.

@@ -35,8 +35,6 @@ class OutlinedText;
 class InGameMenu : public BaseUIMenu, public IBoardHud, public IFlowDisplay {
 public:
     static constexpr int kBoosterCount = 4;
-    // Charge units that fill a booster meter.
-    static constexpr int kMeterUnits = 10;
     // The sale popup a tap on an unlocked booster without stock opens, with
     // {BoosterConfigItem*, true (opened from the level), std::function<void()> after a purchase}.
     static constexpr std::string_view kSellBoosterPopup = GlobalInfo::UISellBoosterPopup;
@@ -107,6 +105,8 @@ public:
     int StarsLit() const { return starsLit_; }
     float StarFill() const;
     int BoosterCharge(int index) const;
+    // Charge that makes a free use: the catalogue entry's collect value (at least 1).
+    int MeterMax(int index) const;
     bool IsBannerShown(const std::string& name) const;
     bool IsBoosterRowShown() const;
     bool IsCancelShown() const;
@@ -158,6 +158,8 @@ public:
 
 private:
     void RefreshBooster(int index);
+    // The Bomb and Laser lessons start from the meter, at the booster's own unlock level.
+    void ShowChargeTutorial(int index);
     void RefreshStars();
     void ResetBoosterItem(int index);
     void ShowBoosterRow(bool show);

@@ -39,7 +39,7 @@ int GroupAt(const game::LevelManager& board, game::RowCol cell, int colour) {
 
 }  // namespace
 
-AimChoice ChooseAim(game::LevelManager& board) {
+AimChoice ChooseAim(game::LevelManager& board, bool worst) {
     AimChoice best;
     if (!board.Ball1 || !board.Line) return best;
     const int colour = board.Ball1->Config.C;
@@ -49,13 +49,15 @@ AimChoice ChooseAim(game::LevelManager& board) {
         engine::Vec2 dir{std::cos(rad), std::sin(rad)};
         if (!board.Line->UpdateLine(board.LauncherPoint(), dir) || !board.Line->HasLanding) continue;
         int group = GroupAt(board, board.Line->LandingCell, colour);
-        // Prefer the larger group, then the straighter shot (fewer bounces to go wrong).
+        if (worst) group = -group;
+        // Prefer the larger group (the smaller when worst), then the straighter shot.
         if (!best.found || group > best.group ||
             (group == best.group && std::abs(deg - 90.0f) < std::abs(std::atan2(best.direction.y, best.direction.x) *
                                                                       180.0f / 3.14159265f - 90.0f))) {
             best = {true, dir, board.Line->LandingCell, group};
         }
     }
+    if (worst) best.group = -best.group;
     board.Line->HideLine();
     return best;
 }

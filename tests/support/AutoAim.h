@@ -19,7 +19,8 @@ struct AimChoice {
     int group = 0;  // same-colour balls the landing joins, the shot included
 };
 
-AimChoice ChooseAim(game::LevelManager& board);
+// worst: the shot that joins the smallest group instead (to run a level out of moves).
+AimChoice ChooseAim(game::LevelManager& board, bool worst = false);
 
 // The point of the 1080 x 1920 reference canvas (y down) that a tap must hit to fire along the
 // direction: a few units up the aim from the launcher, clear of the display's buttons.

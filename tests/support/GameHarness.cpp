@@ -127,6 +127,7 @@ game::BaseUIMenu* GameHarness::FrontScreen() const { return game::CanvasManager:
 namespace {
 
 engine::GameObject* FindNamed(engine::GameObject* root, const std::string& name) {
+    if (!root->ActiveSelf()) return nullptr;
     if (root->Name() == name) return root;
     for (size_t i = 0; i < root->ChildCount(); ++i)
         if (engine::GameObject* hit = FindNamed(root->Child(i), name)) return hit;

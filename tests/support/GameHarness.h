@@ -84,7 +84,7 @@ public:
     // The screen in front of everything, or null.
     game::BaseUIMenu* FrontScreen() const;
     // The reference-canvas centre (1080 x 1920, y down) of a screen's child object named `name`
-    // (searched at any depth, active or not); nullopt when the screen is not open or has none.
+    // (the first active one at any depth); nullopt when the screen is not open or has none.
     std::optional<engine::Vec2> ReferenceCentreOf(const std::string& screen, const std::string& name) const;
     // Taps that child; false when it was not found.
     bool TapNamed(const std::string& screen, const std::string& name);

@@ -9,6 +9,7 @@
 #include "app/flow/LevelSession.h"
 #include "framework/ui/CanvasManager.h"
 #include "gameplay/board/LevelManager.h"
+#include "gameplay/tutorial/InGameTutorial.h"
 #include "gameplay/flow/LevelFlow.h"
 #include "gameplay/ui/popups/PausePopup.h"
 #include "monetisation/ads/GameAds.h"
@@ -74,6 +75,8 @@ protected:
         game::GameAds::SetAdapter(ads_);
         ASSERT_TRUE(game_.StepUntil([] { return Board() && Board()->CanPlay && Board()->IsPlaying; }, 20))
             << "level 1 never started";
+        // Level 1 opens with its lesson, which holds the pause button; these tests are past it.
+        if (game::InGameTutorial::IsShown()) game::InGameTutorial::I()->HideTutorial();
     }
     void TearDown() override {
         // The level's session outlives the scene (it is class-wide in the game manager); ended

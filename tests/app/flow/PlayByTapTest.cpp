@@ -48,6 +48,9 @@ TEST(PlayByTapTest, LevelOneIsWonWithTapsAndUnlocksLevelTwo) {
     ASSERT_TRUE(game.StepUntil([&] { return session->Flow().LastResult() != LevelFlow::Result::None; }, 30.0));
     EXPECT_EQ(session->Flow().LastResult(), LevelFlow::Result::Won) << shots << " shots";
     EXPECT_GE(shots, 3);
+    // The result popup stores the win.
+    ASSERT_TRUE(game.StepUntil([&] { return game.Screen("Popup/CompletePopup") != nullptr; }, 10.0));
+    game.StepSeconds(1);
     GameData* data = GameData::I();
     EXPECT_GE(data->Data.Levels[0].Stars, 1);
     EXPECT_TRUE(data->Data.Levels[1].IsUnlocked);

@@ -105,7 +105,7 @@ TEST(LevelFlowRulesTest, StarsCountTheThresholdsReached) {
     EXPECT_EQ(LevelFlow::StarsFor(500, {}), 0);
 }
 
-TEST_F(LevelFlowTest, WonLevelPaysEveryMoveLeftAndWritesTheProgress) {
+TEST_F(LevelFlowTest, WonLevelPaysEveryMoveLeftAndLeavesTheProgressToTheResultPopup) {
     ASSERT_TRUE(LoadOneShotWin(10, 0));
     ShotTrace s = h_.ShootInto({0, 2});
     ASSERT_EQ(s.cleared.size(), 3u);
@@ -118,11 +118,12 @@ TEST_F(LevelFlowTest, WonLevelPaysEveryMoveLeftAndWritesTheProgress) {
     // The score read for the result is the final one: nothing lands after it.
     h_.Step(240);
     EXPECT_EQ(LevelManager::Score(), flow_.RecordedScore());
+    // Stars, score and the unlock are the level-complete popup's to store: it must see them new.
     const LevelUnlock& level = data_->Data.Levels[0];
-    EXPECT_EQ(level.Score, flow_.RecordedScore());
-    EXPECT_EQ(level.Stars, flow_.NumStars());
-    EXPECT_GT(level.Stars, 0);
-    EXPECT_TRUE(data_->Data.Levels[1].IsUnlocked);
+    EXPECT_EQ(level.Score, 0);
+    EXPECT_EQ(level.Stars, 0);
+    EXPECT_GT(flow_.NumStars(), 0);
+    EXPECT_FALSE(data_->Data.Levels[1].IsUnlocked);
     EXPECT_FALSE(level.IsFirstPlay);
     EXPECT_EQ(data_->Data.StreakWin, 1);
     EXPECT_EQ(SpawnedBalls(), 0);
@@ -244,7 +245,7 @@ TEST_F(LevelFlowTest, EachPlayingModeRoutesItsResult) {
         ASSERT_TRUE(RunUntilResult());
         EXPECT_EQ(flow_.LastResult(), LevelFlow::Result::Won);
         EXPECT_EQ(h_.popups.pushed, c.win);
-        EXPECT_EQ(data_->Data.Levels[5].IsUnlocked, c.mode == PlayingMode::Normal);
+        EXPECT_FALSE(data_->Data.Levels[5].IsUnlocked);
         if (c.mode == PlayingMode::SpecialLevel) {
             EXPECT_TRUE(data_->Data.StatusSpecialLevel.at(0));
         }

@@ -17,6 +17,7 @@
 #include "gameplay/tutorial/InGameTutorial.h"
 #include "gameplay/tutorial/NewItemPopup.h"
 #include "gameplay/tutorial/TutorialScreens.h"
+#include "gameplay/ui/InGameMenu.h"
 #include "services/tracking/GameTracking.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/TempDir.h"
@@ -258,6 +259,33 @@ TEST_F(TutorialTest, EachTutorialLevelShowsItsStepAndReportsIt) {
             EXPECT_NEAR(lowest, InGameTutorial::kBounceHandEndY, 10);
             EXPECT_TRUE(bounced);
         }
+    }
+}
+
+TEST_F(TutorialTest, TheBombAndLaserLessonsStartFromTheMeterOnlyAtTheirUnlockLevel) {
+    struct Case {
+        int index;
+        int button;     // 0 Bomb ... 3 Laser
+        int threshold;  // the charge that starts the lesson
+        bool shows;
+    };
+    const Case cases[] = {{1, 0, 10, true}, {5, 3, 1, true}, {4, 0, 10, false}, {12, 3, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index + 1);
+        StartLevel(c.index);
+        auto* hud = CanvasManager::GetMenuAs<InGameMenu>("InGameMenu");
+        ASSERT_NE(hud, nullptr);
+        ASSERT_TRUE(hud->IsBoosterUnlocked(c.button));
+        if (c.threshold > 1) hud->AddBoosterCharge(c.button, c.threshold - 1);
+        EXPECT_FALSE(InGameTutorial::IsShown());
+        hud->AddBoosterCharge(c.button, 1);
+        EXPECT_EQ(InGameTutorial::IsShown(), c.shows);
+        if (!c.shows) continue;
+        // One lesson per level: a later charge of the same meter does not start it again.
+        InGameTutorial::I()->HideTutorial();
+        hud->ResetBoosterMeter(c.button);
+        hud->AddBoosterCharge(c.button, c.threshold);
+        EXPECT_FALSE(InGameTutorial::IsShown());
     }
 }
 

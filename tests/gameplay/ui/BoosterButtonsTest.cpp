@@ -130,7 +130,7 @@ TEST_F(BoosterButtonsTest, ArmingHidesTheRowCancelBringsItBackAndPaysNothing) {
 
 TEST_F(BoosterButtonsTest, AFullMeterGivesOneFreeUseThatCannotBeCancelled) {
     InGameMenu* m = Menu();
-    m->AddBoosterCharge(kBomb, InGameMenu::kMeterUnits);
+    m->AddBoosterCharge(kBomb, m->MeterMax(kBomb));
     ASSERT_TRUE(m->IsBoosterFree(kBomb));
     m->TapBooster(kBomb);
     ASSERT_NE(board_->BoosterBall, nullptr);

@@ -54,7 +54,7 @@ TEST_F(InGameMenuTest, ShowsScoreStarsMovesAndBoosters) {
     EXPECT_EQ(m->BoosterCharge(0), 4);
     EXPECT_FALSE(m->IsBoosterFree(0));
     m->AddBoosterCharge(0, 40);
-    EXPECT_EQ(m->BoosterCharge(0), InGameMenu::kMeterUnits);
+    EXPECT_EQ(m->BoosterCharge(0), m->MeterMax(0));
     EXPECT_TRUE(m->IsBoosterFree(0));
     m->ResetBoosterMeter(0);
     EXPECT_EQ(m->BoosterCharge(0), 0);

@@ -1,0 +1,210 @@
+// Plays a whole session through the real game with the headless harness — level 1 with its hint,
+// the level-complete popup, level 2 with a bomb, pause, running out of moves, game over, home,
+// the pre-play popup and level 2 again — and writes the `--script` file that replays it with
+// `zepporine --headless --seed 20240315 --data-dir <empty folder> --script FILE`, so the pictures
+// under docs/ can be made again by anyone.
+//
+//   zep_session SCRIPT.txt PICTURE_FOLDER
+//
+// Exits non-zero when the session did not go as planned (a screen never came).
+
+#include "tests/support/AutoAim.h"
+#include "tests/support/GameHarness.h"
+
+#include "app/GameManager.h"
+#include "app/flow/LevelSession.h"
+#include "framework/ui/BaseUIMenu.h"
+#include "gameplay/board/LevelManager.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <string>
+
+namespace {
+
+using game::LevelManager;
+
+class Recorder {
+public:
+    Recorder(testsupport::GameHarness& game, std::string folder) : game_(game), folder_(std::move(folder)) {}
+
+    void Comment(const std::string& text) { lines_ += "# " + text + "\n"; }
+    void Step(int frames) {
+        game_.Step(frames);
+        pending_ += frames;
+    }
+    void Seconds(double s) { Step(int(std::lround(s * 60))); }
+    bool Until(const std::function<bool()>& condition, double maxSeconds, double margin = 0.3) {
+        for (int i = 0; i < int(maxSeconds * 60); ++i) {
+            if (condition()) {
+                Seconds(margin);
+                return true;
+            }
+            Step(1);
+        }
+        return false;
+    }
+    void Tap(engine::Vec2 at) {
+        Flush();
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "tap %.0f %.0f\n", at.x, at.y);
+        lines_ += buf;
+        game_.Tap({std::round(at.x), std::round(at.y)});
+    }
+    bool TapNamed(const std::string& screen, const std::string& name) {
+        auto at = game_.ReferenceCentreOf(screen, name);
+        if (!at) {
+            std::cerr << "session: no " << name << " on " << screen << "\n";
+            return false;
+        }
+        Tap(*at);
+        return true;
+    }
+    void Shot(const std::string& name) {
+        Flush();
+        lines_ += "screenshot " + folder_ + "/" + name + "\n";
+        game_.Screenshot("/tmp/zep-session-" + name);
+    }
+    bool Write(const std::string& path) {
+        Flush();
+        lines_ += "quit\n";
+        std::ofstream out(path);
+        out << lines_;
+        return bool(out);
+    }
+
+private:
+    void Flush() {
+        if (pending_ <= 0) return;
+        char buf[64];
+        // A hair over the frames counted, so a rounding of the runner's clock cannot come early.
+        std::snprintf(buf, sizeof buf, "wait %.3f\n", pending_ / 60.0 + 0.001);
+        lines_ += buf;
+        pending_ = 0;
+    }
+
+    testsupport::GameHarness& game_;
+    std::string folder_;
+    std::string lines_ =
+        "# Made by zep_session; replay with:\n"
+        "#   zepporine --headless --seed 20240315 --data-dir <empty folder> --script docs/session/session-script.txt\n";
+    int pending_ = 0;
+};
+
+game::LevelSession* Session() { return game::GameManager::CurrentLevelSession(); }
+bool Ended() {
+    game::LevelSession* s = Session();
+    return !s || s->Flow().IsFinishing() || s->Flow().LastResult() != game::LevelFlow::Result::None;
+}
+bool Ready() { return LevelManager::I() && LevelManager::I()->InputReady(); }
+
+// Shoots until the level ends (or the popup named `until` opens); a picture after `shotAfter` shots.
+bool PlayLevel(Recorder& rec, testsupport::GameHarness& game, bool worst, const std::string& until,
+               int shotAfter = -1, const std::string& shotName = "") {
+    for (int shots = 0; shots < 80; ++shots) {
+        if (!rec.Until([&] { return Ready() || Ended() || (!until.empty() && game.Screen(until)); }, 20, 0.4))
+            return false;
+        if (Ended() || (!until.empty() && game.Screen(until))) return true;
+        if (shots == shotAfter) rec.Shot(shotName);
+        testsupport::AimChoice aim = testsupport::ChooseAim(*LevelManager::I(), worst);
+        if (!aim.found) return false;
+        rec.Tap(testsupport::TapPointFor(*LevelManager::I(), aim.direction));
+    }
+    return false;
+}
+
+bool Fail(const char* what) {
+    std::cerr << "session: " << what << "\n";
+    return false;
+}
+
+bool Run(Recorder& rec, testsupport::GameHarness& game) {
+    rec.Comment("Level 1 opens straight from the loading screen on a fresh install, with its hint.");
+    if (!rec.Until([] { return Session() && Ready(); }, 30, 0.6)) return Fail("level 1 never became playable");
+    rec.Shot("01-level1-hint.png");
+    rec.Comment("Level 1, played with taps on the board.");
+    if (!PlayLevel(rec, game, false, "", 4, "02-level1-play.png")) return Fail("level 1 did not end");
+    if (!rec.Until([&] { return game.Screen("Popup/CompletePopup") != nullptr; }, 40, 3.0))
+        return Fail("no level-complete popup");
+    rec.Shot("03-level-complete.png");
+
+    rec.Comment("Next: level 2.");
+    // The first win may offer the completion gift first; take it without an advert.
+    if (!rec.TapNamed("Popup/CompletePopup", "ButtonNext") && !rec.TapNamed("Popup/CompletePopup", "ButtonNext2") &&
+        !rec.TapNamed("Popup/CompletePopup", "ClaimRewardButton"))
+        return Fail("no next button");
+    for (int i = 0; i < 3 && !rec.Until([] { return Session() && LevelManager::I()->LevelIndex == 1 && Ready(); }, 8,
+                                        0.6);
+         ++i) {
+        if (game.Screen("Popup/CompleteGiftPopup")) {
+            rec.Shot("04-completion-gift.png");
+            rec.TapNamed("Popup/CompleteGiftPopup", "ButtonClaim");
+        } else if (game.Screen("Popup/CompletePopup")) {
+            rec.TapNamed("Popup/CompletePopup", "ButtonNext") || rec.TapNamed("Popup/CompletePopup", "ButtonNext2");
+        } else if (game.Screen("Popup/PrePlayPopup")) {
+            rec.TapNamed("Popup/PrePlayPopup", "ButtonPlay");
+        }
+    }
+    if (!(Session() && LevelManager::I()->LevelIndex == 1)) return Fail("level 2 did not start");
+    rec.Shot("05-level2.png");
+
+    rec.Comment("The bomb booster, armed from its button and fired into the board.");
+    if (rec.TapNamed("InGameMenu", "BoosterBomb")) {
+        rec.Seconds(0.5);
+        rec.Shot("06-bomb-armed.png");
+        testsupport::AimChoice aim = testsupport::ChooseAim(*LevelManager::I());
+        if (aim.found) rec.Tap(testsupport::TapPointFor(*LevelManager::I(), aim.direction));
+        rec.Seconds(0.5);
+        rec.Shot("07-bomb-blast.png");
+    }
+
+    rec.Comment("Pause, then resume.");
+    rec.Until(Ready, 15, 0.4);
+    rec.Tap({124, 143});
+    if (!rec.Until([&] { return game.Screen("Popup/PausePopup") != nullptr; }, 5, 1.0)) return Fail("no pause popup");
+    rec.Shot("08-pause.png");
+    rec.TapNamed("Popup/PausePopup", "ButtonResume");
+
+    rec.Comment("Poor shots until the moves run out.");
+    if (!PlayLevel(rec, game, true, "Popup/OutOfBubblesPopup")) return Fail("level 2 did not run out of moves");
+    if (!rec.Until([&] { return game.Screen("Popup/OutOfBubblesPopup") != nullptr; }, 20, 1.5))
+        return Fail("no out-of-moves popup");
+    rec.Shot("09-out-of-moves.png");
+    rec.TapNamed("Popup/OutOfBubblesPopup", "ButtonQuit");
+    if (!rec.Until([&] { return game.Screen("Popup/GameoverPopup") != nullptr; }, 20, 1.5))
+        return Fail("no game-over popup");
+    rec.Shot("10-game-over.png");
+
+    rec.Comment("Home, then the pre-play popup and level 2 again.");
+    rec.TapNamed("Popup/GameoverPopup", "ButtonQuit");
+    if (!rec.Until([&] { return game.Screen("MainMenu") != nullptr; }, 10, 1.0)) return Fail("no home screen");
+    rec.Shot("11-home.png");
+    rec.TapNamed("MainMenu", "ButtonPlay");
+    const char* preplay = game.Screen("Popup/PrePlayNewPopup") ? "Popup/PrePlayNewPopup" : "Popup/PrePlayPopup";
+    if (!rec.Until([&] { return game.Screen("Popup/PrePlayPopup") || game.Screen("Popup/PrePlayNewPopup"); }, 5, 1.0))
+        return Fail("no pre-play popup");
+    preplay = game.Screen("Popup/PrePlayNewPopup") ? "Popup/PrePlayNewPopup" : "Popup/PrePlayPopup";
+    rec.Shot("12-pre-play.png");
+    rec.TapNamed(preplay, "ButtonPlay");
+    if (!rec.Until([] { return Session() && Ready(); }, 15, 0.5)) return Fail("level 2 did not start again");
+    rec.Shot("13-level2-again.png");
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: zep_session SCRIPT.txt PICTURE_FOLDER\n";
+        return 2;
+    }
+    testsupport::GameHarness game;
+    if (!game.Boot()) return 1;
+    Recorder rec(game, argv[2]);
+    bool ok = Run(rec, game);
+    if (!rec.Write(argv[1])) return 1;
+    return ok ? 0 : 1;
+}
