@@ -14,6 +14,7 @@
 #include "gameplay/board/LevelManager.h"
 #include "gameplay/ui/InGameMenu.h"
 #include "gameplay/ui/popups/CompletePopup.h"
+#include "gameplay/ui/popups/MoveLeftPopup.h"
 #include "gameplay/ui/popups/PausePopup.h"
 #include "gameplay/tutorial/TutorialScreens.h"
 #include "gameplay/ui/popups/PrePlayPopup.h"
@@ -61,6 +62,7 @@ void RegisterScreenTemplates() {
     RegisterPauseAndLosePopups();
     RegisterPrePlayPopups();
     RegisterCompletePopups();
+    RegisterMoveLeftPopup();
     RegisterTutorialScreens();
     RegisterPlaceholderScreens();
 }

@@ -1,6 +1,6 @@
 // Plays a whole session through the real game with the headless harness — level 1 with its hint,
-// the level-complete popup, level 2 with a bomb, pause, running out of moves, game over, home,
-// the pre-play popup and level 2 again — and writes the `--script` file that replays it with
+// the level-complete popup, level 2 with a bomb earned on its meter, pause, running out of moves,
+// game over, home, the pre-play popup and the level again — and writes the `--script` file that replays it with
 // `zepporine --headless --seed 20240315 --data-dir <empty folder> --script FILE`, so the pictures
 // under docs/ can be made again by anyone.
 //
@@ -14,7 +14,10 @@
 #include "app/GameManager.h"
 #include "app/flow/LevelSession.h"
 #include "framework/ui/BaseUIMenu.h"
+#include "framework/ui/CanvasManager.h"
 #include "gameplay/board/LevelManager.h"
+#include "gameplay/tutorial/InGameTutorial.h"
+#include "gameplay/ui/InGameMenu.h"
 
 #include <cmath>
 #include <cstdio>
@@ -103,11 +106,12 @@ bool Ready() { return LevelManager::I() && LevelManager::I()->InputReady(); }
 
 // Shoots until the level ends (or the popup named `until` opens); a picture after `shotAfter` shots.
 bool PlayLevel(Recorder& rec, testsupport::GameHarness& game, bool worst, const std::string& until,
-               int shotAfter = -1, const std::string& shotName = "") {
+               int shotAfter = -1, const std::string& shotName = "", const std::function<bool()>& stop = {}) {
     for (int shots = 0; shots < 80; ++shots) {
         if (!rec.Until([&] { return Ready() || Ended() || (!until.empty() && game.Screen(until)); }, 20, 0.4))
             return false;
         if (Ended() || (!until.empty() && game.Screen(until))) return true;
+        if (stop && stop()) return true;
         if (shots == shotAfter) rec.Shot(shotName);
         testsupport::AimChoice aim = testsupport::ChooseAim(*LevelManager::I(), worst);
         if (!aim.found) return false;
@@ -151,46 +155,65 @@ bool Run(Recorder& rec, testsupport::GameHarness& game) {
     if (!(Session() && LevelManager::I()->LevelIndex == 1)) return Fail("level 2 did not start");
     rec.Shot("05-level2.png");
 
-    rec.Comment("The bomb booster, armed from its button and fired into the board.");
-    if (rec.TapNamed("InGameMenu", "BoosterBomb")) {
+
+    rec.Comment("Good shots until the bomb's meter is full, then the bomb, armed and fired.");
+    auto hud = [] { return game::CanvasManager::GetMenuAs<game::InGameMenu>("InGameMenu"); };
+    auto bombFree = [&] { return hud() && hud()->IsBoosterFree(0); };
+    if (!PlayLevel(rec, game, false, "", -1, "", bombFree)) return Fail("level 2 did not go on");
+    if (bombFree() && !Ended()) {
+        rec.Shot("06-bomb-charged.png");
+        if (game::InGameTutorial::IsShown()) {
+            rec.Tap({540, 1250});  // the lesson ends with a tap
+            rec.Until(Ready, 10, 0.4);
+        }
+        rec.TapNamed("InGameMenu", "BoosterBomb");
         rec.Seconds(0.5);
-        rec.Shot("06-bomb-armed.png");
+        rec.Shot("07-bomb-armed.png");
         testsupport::AimChoice aim = testsupport::ChooseAim(*LevelManager::I());
         if (aim.found) rec.Tap(testsupport::TapPointFor(*LevelManager::I(), aim.direction));
-        rec.Seconds(0.5);
-        rec.Shot("07-bomb-blast.png");
+        rec.Seconds(0.35);
+        rec.Shot("08-bomb-blast.png");
     }
 
     rec.Comment("Pause, then resume.");
-    rec.Until(Ready, 15, 0.4);
-    rec.Tap({124, 143});
-    if (!rec.Until([&] { return game.Screen("Popup/PausePopup") != nullptr; }, 5, 1.0)) return Fail("no pause popup");
-    rec.Shot("08-pause.png");
-    rec.TapNamed("Popup/PausePopup", "ButtonResume");
+    if (!Ended()) {
+        rec.Until([] { return Ready() || Ended(); }, 15, 0.4);
+        rec.Tap({124, 143});
+        if (!rec.Until([&] { return game.Screen("Popup/PausePopup") != nullptr; }, 5, 1.0)) return Fail("no pause popup");
+        rec.Shot("09-pause.png");
+        rec.TapNamed("Popup/PausePopup", "ButtonResume");
+    }
 
-    rec.Comment("Poor shots until the moves run out.");
-    if (!PlayLevel(rec, game, true, "Popup/OutOfBubblesPopup")) return Fail("level 2 did not run out of moves");
-    if (!rec.Until([&] { return game.Screen("Popup/OutOfBubblesPopup") != nullptr; }, 20, 1.5))
-        return Fail("no out-of-moves popup");
-    rec.Shot("09-out-of-moves.png");
+    rec.Comment("Poor shots until the moves run out (a level won on the way leads to the next one).");
+    for (int level = 0; level < 4; ++level) {
+        if (!PlayLevel(rec, game, true, "Popup/OutOfBubblesPopup")) return Fail("a level neither ended nor ran out");
+        if (rec.Until([&] { return game.Screen("Popup/OutOfBubblesPopup") || game.Screen("Popup/CompletePopup"); }, 40,
+                      1.5) &&
+            game.Screen("Popup/OutOfBubblesPopup"))
+            break;
+        if (!rec.TapNamed("Popup/CompletePopup", "ButtonNext")) return Fail("no way on from a won level");
+        rec.Until([] { return Session() && Ready(); }, 20, 0.6);
+    }
+    if (!game.Screen("Popup/OutOfBubblesPopup")) return Fail("no out-of-moves popup");
+    rec.Shot("10-out-of-moves.png");
     rec.TapNamed("Popup/OutOfBubblesPopup", "ButtonQuit");
     if (!rec.Until([&] { return game.Screen("Popup/GameoverPopup") != nullptr; }, 20, 1.5))
         return Fail("no game-over popup");
-    rec.Shot("10-game-over.png");
+    rec.Shot("11-game-over.png");
 
     rec.Comment("Home, then the pre-play popup and level 2 again.");
     rec.TapNamed("Popup/GameoverPopup", "ButtonQuit");
     if (!rec.Until([&] { return game.Screen("MainMenu") != nullptr; }, 10, 1.0)) return Fail("no home screen");
-    rec.Shot("11-home.png");
+    rec.Shot("12-home.png");
     rec.TapNamed("MainMenu", "ButtonPlay");
     const char* preplay = game.Screen("Popup/PrePlayNewPopup") ? "Popup/PrePlayNewPopup" : "Popup/PrePlayPopup";
     if (!rec.Until([&] { return game.Screen("Popup/PrePlayPopup") || game.Screen("Popup/PrePlayNewPopup"); }, 5, 1.0))
         return Fail("no pre-play popup");
     preplay = game.Screen("Popup/PrePlayNewPopup") ? "Popup/PrePlayNewPopup" : "Popup/PrePlayPopup";
-    rec.Shot("12-pre-play.png");
+    rec.Shot("13-pre-play.png");
     rec.TapNamed(preplay, "ButtonPlay");
     if (!rec.Until([] { return Session() && Ready(); }, 15, 0.5)) return Fail("level 2 did not start again");
-    rec.Shot("13-level2-again.png");
+    rec.Shot("14-level-again.png");
     return true;
 }
 
