@@ -3,6 +3,7 @@
 #include "gameplay/board/LevelManager.h"
 
 #include "app/GameConfig.h"
+#include "app/GameData.h"
 #include "app/GlobalInfo.h"
 #include "engine/art/Art.h"
 #include "engine/core/GameObject.h"
@@ -331,6 +332,9 @@ void LevelManager::ResetForLoad() {
     BoosterBall = nullptr;
     IsUseBooster = false;
     IsTutorialCollected = false;
+    // A full experience bar was paid out by the gift popup of the last win; it starts again.
+    if (GameData* data = GameData::IsInstanceValid() ? GameData::I() : nullptr; data && data->Exp() >= 1.0f)
+        data->SetExp(0.0f);
     CurRow = CurCol = -1;
     CanPlay = false;
     CountMatchCombo = 0;

@@ -459,3 +459,20 @@ TEST(FlowBoardTest, ALevelStartedOverARunningOneKeepsTheNewSessionWired) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+TEST(FlowBoardTest, ALevelLoadEmptiesAFullExperienceBarOnly) {
+    testsupport::GameHarness game;
+    ASSERT_TRUE(game.Boot());
+    ASSERT_TRUE(game.StepUntil([] { return LevelManager::I() && LevelManager::I()->InputReady(); }, 20.0));
+    for (auto [before, after] : {std::pair{1.0f, 0.0f}, std::pair{1.25f, 0.0f}, std::pair{0.75f, 0.75f}}) {
+        GameData::I()->SetExp(before);
+        GameManager::I()->StartGame();
+        EXPECT_FLOAT_EQ(GameData::I()->Exp(), after) << before;
+    }
+}
+
+}  // namespace
+}  // namespace game
