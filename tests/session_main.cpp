@@ -171,7 +171,8 @@ bool Run(Recorder& rec, testsupport::GameHarness& game) {
         rec.Shot("07-bomb-armed.png");
         testsupport::AimChoice aim = testsupport::ChooseAim(*LevelManager::I());
         if (aim.found) rec.Tap(testsupport::TapPointFor(*LevelManager::I(), aim.direction));
-        rec.Seconds(0.35);
+        // The picture a moment after it lands, while the blast pops.
+        rec.Until([] { return LevelManager::I()->BoardState == game::BoardState::BoardClear; }, 3, 0.12);
         rec.Shot("08-bomb-blast.png");
     }
 
