@@ -11,15 +11,22 @@
 #include "tests/support/AutoAim.h"
 #include "tests/support/GameHarness.h"
 
+#include "app/GameData.h"
 #include "app/GameManager.h"
 #include "app/flow/LevelSession.h"
 #include "framework/ui/BaseUIMenu.h"
 #include "framework/ui/CanvasManager.h"
 #include "gameplay/board/LevelManager.h"
+#include "gameplay/board/MyLine.h"
+#include "gameplay/effects/EffectComponents.h"
 #include "gameplay/tutorial/InGameTutorial.h"
 #include "gameplay/ui/InGameMenu.h"
+#include "gameplay/ui/popups/PrePlayPopup.h"
+
+#include <fmt/format.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -106,9 +113,14 @@ bool Ready() { return LevelManager::I() && LevelManager::I()->InputReady(); }
 
 // Shoots until the level ends (or the popup named `until` opens); a picture after `shotAfter` shots.
 bool PlayLevel(Recorder& rec, testsupport::GameHarness& game, bool worst, const std::string& until,
-               int shotAfter = -1, const std::string& shotName = "", const std::function<bool()>& stop = {}) {
+               int shotAfter = -1, const std::string& shotName = "", const std::function<bool()>& stop = {},
+               const std::function<bool()>& watch = {}) {
     for (int shots = 0; shots < 80; ++shots) {
-        if (!rec.Until([&] { return Ready() || Ended() || (!until.empty() && game.Screen(until)); }, 20, 0.4))
+        if (!rec.Until([&] { return (watch && watch()) || Ready() || Ended() || (!until.empty() && game.Screen(until)); },
+                       20, 0.4))
+            return false;
+        if (!Ready() && !Ended() && (until.empty() || !game.Screen(until)) &&
+            !rec.Until([&] { return Ready() || Ended() || (!until.empty() && game.Screen(until)); }, 20, 0.4))
             return false;
         if (Ended() || (!until.empty() && game.Screen(until))) return true;
         if (stop && stop()) return true;
@@ -130,7 +142,7 @@ bool Run(Recorder& rec, testsupport::GameHarness& game) {
     if (!rec.Until([] { return Session() && Ready(); }, 30, 0.6)) return Fail("level 1 never became playable");
     rec.Shot("01-level1-hint.png");
     rec.Comment("Level 1, played with taps on the board.");
-    if (!PlayLevel(rec, game, false, "", 4, "02-level1-play.png")) return Fail("level 1 did not end");
+    if (!PlayLevel(rec, game, false, "", 1, "02-level1-play.png")) return Fail("level 1 did not end");
     if (!rec.Until([&] { return game.Screen("Popup/CompletePopup") != nullptr; }, 40, 3.0))
         return Fail("no level-complete popup");
     rec.Shot("03-level-complete.png");
@@ -144,7 +156,7 @@ bool Run(Recorder& rec, testsupport::GameHarness& game) {
                                         0.6);
          ++i) {
         if (game.Screen("Popup/CompleteGiftPopup")) {
-            rec.Shot("04-completion-gift.png");
+            rec.Shot("04-completion-gift.png");  // (not on level 1: the gift bar fills later)
             rec.TapNamed("Popup/CompleteGiftPopup", "ButtonClaim");
         } else if (game.Screen("Popup/CompletePopup")) {
             rec.TapNamed("Popup/CompletePopup", "ButtonNext") || rec.TapNamed("Popup/CompletePopup", "ButtonNext2");
@@ -153,13 +165,22 @@ bool Run(Recorder& rec, testsupport::GameHarness& game) {
         }
     }
     if (!(Session() && LevelManager::I()->LevelIndex == 1)) return Fail("level 2 did not start");
-    rec.Shot("05-level2.png");
+    rec.Shot("04-level2.png");
 
 
     rec.Comment("Good shots until the bomb's meter is full, then the bomb, armed and fired.");
     auto hud = [] { return game::CanvasManager::GetMenuAs<game::InGameMenu>("InGameMenu"); };
     auto bombFree = [&] { return hud() && hud()->IsBoosterFree(0); };
-    if (!PlayLevel(rec, game, false, "", -1, "", bombFree)) return Fail("level 2 did not go on");
+    // The first drop of the level earns a compliment.
+    bool complimented = false;
+    auto compliment = [&] {
+        if (complimented || !game.App().GetScene().FindActive<game::ComplimentText>()) return false;
+        complimented = true;
+        rec.Seconds(0.6);
+        rec.Shot("05-level2-compliment.png");
+        return false;
+    };
+    if (!PlayLevel(rec, game, false, "", -1, "", bombFree, compliment)) return Fail("level 2 did not go on");
     if (bombFree() && !Ended()) {
         rec.Shot("06-bomb-charged.png");
         if (game::InGameTutorial::IsShown()) {
@@ -218,11 +239,79 @@ bool Run(Recorder& rec, testsupport::GameHarness& game) {
     return true;
 }
 
+// A later level with special balls, reached by a player who has every booster: each booster is
+// armed from its button and fired, and the level is played to its end. Pictures only (the
+// progress it needs is set up in the harness, so it is no replayable script).
+bool RunSpecials(testsupport::GameHarness& game, const std::string& folder, int levelIndex) {
+    game.StepSeconds(6);
+    game::GameData* data = game::GameData::I();
+    if (!data) return Fail("no player data");
+    for (int i = 0; i <= levelIndex && size_t(i) < data->Data.Levels.size(); ++i)
+        data->Data.Levels[size_t(i)].IsUnlocked = true;
+    data->SetMaxLevelPlayed(levelIndex);
+    for (auto type : {game::BoosterType::Bomb, game::BoosterType::Rainbow, game::BoosterType::Thunder,
+                      game::BoosterType::Laser})
+        data->AddBooster(type, 2);
+    game::CanvasManager::PopAllLayer(game::eUILayer::Popup);
+    game::StartNormalLevel(levelIndex);
+    Recorder rec(game, folder);
+    auto shot = [&](const std::string& name) { game.Screenshot(folder + "/" + name); };
+    auto settle = [&] { rec.Until([] { return Ready() || Ended(); }, 20, 0.4); };
+    auto dismiss = [&] {
+        // A new-item card or a lesson may open with the level.
+        for (int i = 0; i < 3; ++i) {
+            if (game.Screen("Popup/NewItemPopup")) {
+                shot("specials-00-new-item.png");
+                game.TapNamed("Popup/NewItemPopup", "ButtonPlay") || game.TapNamed("Popup/NewItemPopup", "ButtonQuit");
+                rec.Seconds(0.8);
+            }
+            if (game::InGameTutorial::IsShown()) game::InGameTutorial::I()->HideTutorial();
+        }
+    };
+    if (!rec.Until([] { return Session() && Ready(); }, 20, 0.8)) return Fail("the level did not start");
+    dismiss();
+    settle();
+    shot("specials-01-start.png");
+    const char* boosters[] = {"BoosterRainbow", "BoosterThunder", "BoosterLaser", "BoosterBomb"};
+    int n = 2;
+    for (const char* booster : boosters) {
+        settle();
+        if (Ended()) break;
+        // Two plain shots between boosters, so the board changes.
+        for (int i = 0; i < 2 && !Ended(); ++i) {
+            testsupport::AimChoice aim = testsupport::ChooseAim(*LevelManager::I());
+            if (aim.found) rec.Tap(testsupport::TapPointFor(*LevelManager::I(), aim.direction));
+            settle();
+        }
+        if (Ended() || !game.TapNamed("InGameMenu", booster)) continue;
+        rec.Seconds(0.4);
+        testsupport::AimChoice aim = testsupport::ChooseAim(*LevelManager::I());
+        if (!aim.found) continue;
+        // Show the armed booster with its aim line, then fire.
+        LevelManager::I()->Line->UpdateLine(LevelManager::I()->LauncherPoint(), aim.direction);
+        game.Step(1);
+        shot(fmt::format("specials-{:02}-{}-armed.png", n++, booster + 7));
+        rec.Tap(testsupport::TapPointFor(*LevelManager::I(), aim.direction));
+        rec.Until([] { return LevelManager::I()->BoardState == game::BoardState::BoardClear; }, 3, 0.15);
+        shot(fmt::format("specials-{:02}-{}-fired.png", n++, booster + 7));
+    }
+    if (!PlayLevel(rec, game, false, "")) return Fail("the level did not end");
+    rec.Until([&] { return game.Screen("Popup/CompletePopup") || game.Screen("Popup/OutOfBubblesPopup"); }, 40, 2.5);
+    shot(fmt::format("specials-{:02}-end.png", n));
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--specials") {
+        testsupport::GameHarness game;
+        if (!game.Boot()) return 1;
+        return RunSpecials(game, argv[2], std::atoi(argv[3])) ? 0 : 1;
+    }
     if (argc != 3) {
-        std::cerr << "usage: zep_session SCRIPT.txt PICTURE_FOLDER\n";
+        std::cerr << "usage: zep_session SCRIPT.txt PICTURE_FOLDER\n"
+                     "       zep_session --specials PICTURE_FOLDER LEVEL_INDEX\n";
         return 2;
     }
     testsupport::GameHarness game;
