@@ -288,7 +288,15 @@ engine::Task LevelFlow::SequenceGameover(LevelManager* board) {
     }
     canAddMoveLeft_[std::size_t(index)] = false;
     indexCanAddMoveLeft_ += 1;
-    board->Popups().PushWith(kOutOfBubblesPopup, {indexCanAddMoveLeft_});
+    IBoardPopups* popups = &board->Popups();
+    auto offer = [popups, number = indexCanAddMoveLeft_] { popups->PushWith(kOutOfBubblesPopup, {number}); };
+    // A player short of coins is offered free coins first; the offer follows when that closes
+    // (or at once when it cannot open).
+    GameData* data = Progress();
+    if (data && data->Data.NumCoinAds <= kFreeCoinAdsLimit && data->Coin() < kContinueCoins &&
+        popups->PushWith(kFreeCoinPopup, {std::function<void()>(offer)}))
+        co_return;
+    offer();
 }
 
 void LevelFlow::OnContinue(bool isWatchAds, int amount) {

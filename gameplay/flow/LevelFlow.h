@@ -63,6 +63,11 @@ public:
     static constexpr std::string_view kGameoverPopup = "Popup/GameoverPopup";
     static constexpr std::string_view kChallengePopup = "Popup/ChallengePopup";
     static constexpr std::string_view kPiggyBankRewardPopup = "Popup/PiggyBankRewardPopup";
+    static constexpr std::string_view kFreeCoinPopup = "Popup/FreeCoinPopup";
+    // The free-coin step before a continue offer: fewer coins than a continue costs, and no more
+    // than this many coin adverts watched.
+    static constexpr int kContinueCoins = 150;
+    static constexpr int kFreeCoinAdsLimit = 4;
 
     enum class Result { None, Won, Lost, Quit };
 

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -47,7 +49,21 @@ struct RecordingHud : IBoardHud {
 
 struct RecordingPopups : IBoardPopups {
     std::vector<std::string> pushed;
+    // The parameter lists of PushWith, by popup.
+    std::vector<std::pair<std::string, std::vector<std::any>>> withParams;
+    // Popups reported as not opened (no template).
+    std::vector<std::string> missing;
+    // A popup whose first parameter is an action runs it at once, as one closed straight away would.
+    bool runActions = true;
     void Push(std::string_view id) override { pushed.emplace_back(id); }
+    bool PushWith(std::string_view id, std::vector<std::any> params) override {
+        if (std::find(missing.begin(), missing.end(), id) != missing.end()) return false;
+        pushed.emplace_back(id);
+        withParams.emplace_back(std::string(id), params);
+        if (runActions && !params.empty())
+            if (auto* action = std::any_cast<std::function<void()>>(&params.front())) (*action)();
+        return true;
+    }
 };
 
 struct RecordingQuest : IBoardQuest {

@@ -173,6 +173,42 @@ TEST_F(LevelFlowTest, LevelWonOnItsLastMoveGoesStraightToTheResult) {
     EXPECT_FALSE(flow_.IsSkipBannerShown());  // level 1 never offers the skip
 }
 
+TEST_F(LevelFlowTest, APlayerShortOfCoinsIsOfferedFreeCoinsBeforeTheContinue) {
+    struct Case {
+        int coins;
+        int coinAdverts;
+        bool missingTemplate;
+        bool freeCoinsFirst;
+    };
+    // 150 coins pay a continue; more than 4 coin adverts watched, no more free coins.
+    const Case cases[] = {{149, 4, false, true}, {150, 0, false, false}, {0, 5, false, false}, {0, 0, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.coins << " coins, " << c.coinAdverts << " adverts");
+        data_->SetCoin(c.coins);
+        data_->Data.NumCoinAds = c.coinAdverts;
+        h_.popups.pushed.clear();
+        h_.popups.withParams.clear();
+        h_.popups.missing.clear();
+        if (c.missingTemplate) h_.popups.missing.push_back(std::string(LevelFlow::kFreeCoinPopup));
+        h_.popups.runActions = false;
+        ASSERT_TRUE(LoadOneMoveLoss(0));
+        ShootMiss(5);
+        ASSERT_TRUE(h_.RunUntil([&] { return !h_.popups.pushed.empty(); }, 600));
+        if (!c.freeCoinsFirst) {
+            EXPECT_EQ(h_.popups.pushed, (std::vector<std::string>{std::string(LevelFlow::kOutOfBubblesPopup)}));
+            continue;
+        }
+        ASSERT_EQ(h_.popups.pushed, (std::vector<std::string>{std::string(LevelFlow::kFreeCoinPopup)}));
+        // The offer opens when the free-coin popup closes and runs its action.
+        auto& params = h_.popups.withParams.back().second;
+        ASSERT_EQ(params.size(), 1u);
+        std::any_cast<std::function<void()>>(params.front())();
+        EXPECT_EQ(Pushes(LevelFlow::kOutOfBubblesPopup), 1);
+        EXPECT_EQ(std::any_cast<int>(h_.popups.withParams.back().second.front()), 1);
+    }
+    h_.popups.runActions = true;
+}
+
 TEST_F(LevelFlowTest, TwoContinueOffersThenGameOverWithTheLossCounted) {
     ASSERT_TRUE(LoadOneMoveLoss(0));
     ShootMiss(5);
