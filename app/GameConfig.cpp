@@ -1,6 +1,7 @@
 #include "app/GameConfig.h"
 
 #include "app/config/ConfigDefaults.h"
+#include "app/config/LoadTable.h"
 #include "engine/art/Art.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
@@ -14,28 +15,6 @@ namespace {
 std::function<int(int)>& SkipProvider() {
     static std::function<int(int)> provider;
     return provider;
-}
-
-// The table in the asset at path, or the built-in one with an error line when the asset is
-// missing, is not a JSON object, or holds a table the game cannot use.
-template <typename T>
-T LoadTable(std::string_view path, T (*builtIn)()) {
-    auto json = engine::Resources::LoadJsonShared(path);
-    if (!json) {
-        engine::Log::Error("Config {}: the asset is missing or unreadable; using the built-in table", path);
-        return builtIn();
-    }
-    T table{};
-    if (!engine::FromJsonValue(*json, table)) {
-        engine::Log::Error("Config {}: the asset is not a table; using the built-in table", path);
-        return builtIn();
-    }
-    std::string why;
-    if (!Validate(table, &why)) {
-        engine::Log::Error("Config {}: {}; using the built-in table", path, why);
-        return builtIn();
-    }
-    return table;
 }
 
 }  // namespace

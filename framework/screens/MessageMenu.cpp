@@ -125,25 +125,6 @@ void MessageMenu::LateUpdate() {
     if (bg && text) bg->SetAlpha(backgroundAlpha_ * text->Alpha());
 }
 
-BaseUIMenu* MessageMenu::ScreenBehind() const {
-    BaseUIMenu* behind = nullptr;
-    for (BaseUIMenu* m : CanvasManager::GetAllOpenedUI()) {
-        if (m == this) return behind;
-        behind = m;
-    }
-    return nullptr;
-}
-
-void MessageMenu::HandleSafeChoice() {
-    if (BaseUIMenu* m = ScreenBehind()) m->HandleSafeChoice();
-}
-void MessageMenu::HandleNextChoice() {
-    if (BaseUIMenu* m = ScreenBehind()) m->HandleNextChoice();
-}
-void MessageMenu::HandleOtherKeys() {
-    if (BaseUIMenu* m = ScreenBehind()) m->HandleOtherKeys();
-}
-
 GameObject* BuildMessageMenu(engine::Scene& scene, GameObject* parent) {
     auto* menu = CreateMenuRoot<MessageMenu>(scene, parent, "MessageMenu", eUILayer::AlwaysOnTop);
     GameObject* root = menu->gameObject();

@@ -13,7 +13,7 @@
 // It sits over everything (AlwaysOnTop) but takes no touches, and keys reach the screen behind
 // it: a toast must never swallow the back key of the popup it reports on.
 
-#include "framework/ui/BaseUIMenu.h"
+#include "framework/ui/PassThroughMenu.h"
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -54,7 +54,7 @@ std::string_view MessageTextName(eMessageText type);
 // "MessageErrorAPI_Name"...; empty for a value outside the enumeration.
 std::string MessageTerm(eMessageText type);
 
-class MessageMenu : public BaseUIMenu {
+class MessageMenu : public PassThroughMenu {
 public:
     static constexpr float kRise = 200;
     static constexpr float kRiseSeconds = 1.0f;
@@ -69,9 +69,6 @@ public:
 
     // Parameters: [0] the eMessageText, [1] the std::vector<std::string> of values (may be absent).
     void Init(const UIParams& initParams) override;
-    void HandleSafeChoice() override;
-    void HandleNextChoice() override;
-    void HandleOtherKeys() override;
 
     // Shows the toast on this instance.
     void ShowMessage(eMessageText type, const std::vector<std::string>& paramValues);
@@ -88,9 +85,6 @@ public:
     void LateUpdate() override;
 
 private:
-    // The open screen right behind this one, which keys are passed on to.
-    BaseUIMenu* ScreenBehind() const;
-
     static inline engine::Handle<MessageMenu> instance_;
     float backgroundAlpha_ = 1;
 };

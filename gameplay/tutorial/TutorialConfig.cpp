@@ -1,5 +1,6 @@
 #include "gameplay/tutorial/TutorialConfig.h"
 
+#include "app/config/LoadTable.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 
@@ -11,26 +12,6 @@
 namespace game {
 
 namespace {
-
-template <typename T>
-T LoadOrBuiltIn(std::string_view path, T (*builtIn)()) {
-    auto json = engine::Resources::LoadJsonShared(path);
-    if (!json) {
-        engine::Log::Error("Config {}: the asset is missing or unreadable; using the built-in table", path);
-        return builtIn();
-    }
-    T table{};
-    if (!engine::FromJsonValue(*json, table)) {
-        engine::Log::Error("Config {}: the asset is not a table; using the built-in table", path);
-        return builtIn();
-    }
-    std::string why;
-    if (!Validate(table, &why)) {
-        engine::Log::Error("Config {}: {}; using the built-in table", path, why);
-        return builtIn();
-    }
-    return table;
-}
 
 bool Fail(std::string* why, std::string text) {
     if (why) *why = std::move(text);
@@ -153,8 +134,8 @@ NewItemCatalogue DefaultNewItemCatalogue() {
     return c;
 }
 
-TutorialConfig LoadTutorialConfig() { return LoadOrBuiltIn(kTutorialConfigPath, &DefaultTutorialConfig); }
+TutorialConfig LoadTutorialConfig() { return LoadTable(kTutorialConfigPath, &DefaultTutorialConfig); }
 
-NewItemCatalogue LoadNewItemCatalogue() { return LoadOrBuiltIn(kNewItemConfigPath, &DefaultNewItemCatalogue); }
+NewItemCatalogue LoadNewItemCatalogue() { return LoadTable(kNewItemConfigPath, &DefaultNewItemCatalogue); }
 
 }  // namespace game

@@ -33,25 +33,6 @@ engine::Task MoveLeftPopup::CloseLater() {
     if (IsOpen()) Pop();
 }
 
-BaseUIMenu* MoveLeftPopup::ScreenBehind() const {
-    BaseUIMenu* behind = nullptr;
-    for (BaseUIMenu* m : CanvasManager::GetAllOpenedUI()) {
-        if (m == this) return behind;
-        behind = m;
-    }
-    return nullptr;
-}
-
-void MoveLeftPopup::HandleSafeChoice() {
-    if (BaseUIMenu* m = ScreenBehind()) m->HandleSafeChoice();
-}
-void MoveLeftPopup::HandleNextChoice() {
-    if (BaseUIMenu* m = ScreenBehind()) m->HandleNextChoice();
-}
-void MoveLeftPopup::HandleOtherKeys() {
-    if (BaseUIMenu* m = ScreenBehind()) m->HandleOtherKeys();
-}
-
 void RegisterMoveLeftPopup() {
     RegisterMenu(GlobalInfo::UIMoveLeftPopup, [](engine::Scene& scene, engine::GameObject* parent) {
         auto* popup = CreateMenuRoot<MoveLeftPopup>(scene, parent, "MoveLeftPopup", eUILayer::Popup);

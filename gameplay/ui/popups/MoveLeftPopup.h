@@ -3,27 +3,22 @@
 // and closes by itself. It takes no touches and passes keys to the screen behind it, so the
 // player can keep aiming while it shows.
 
-#include "framework/ui/BaseUIMenu.h"
+#include "framework/ui/PassThroughMenu.h"
 
 #include "engine/core/Task.h"
 
 namespace game {
 
-class MoveLeftPopup : public BaseUIMenu {
+class MoveLeftPopup : public PassThroughMenu {
 public:
     // Unscaled seconds from opening to closing (the notice's whole animation).
     static constexpr float kShowSeconds = 1.6f;
 
     void Init(const UIParams& initParams) override;
-    void HandleSafeChoice() override;
-    void HandleNextChoice() override;
-    void HandleOtherKeys() override;
-
     engine::GameObject* Ribbon = nullptr;
 
 private:
     engine::Task CloseLater();
-    BaseUIMenu* ScreenBehind() const;
 };
 
 void RegisterMoveLeftPopup();
