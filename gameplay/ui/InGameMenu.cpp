@@ -336,8 +336,18 @@ void InGameMenu::ShowTopPanel(bool show) {
 
 void InGameMenu::ShowComboBanner(int count) {
     if (!ComboBanner) return;
+    comboHide_.Stop();
     if (ComboText) ComboText->SetText(fmt::format("Combo\nx{}", count));
     ComboBanner->SetActive(count > 1);
+    if (count <= 1) return;
+    // The banner pops in, stays a moment and goes; it must not hang over the next aim.
+    engine::Tweens::Kill(ComboBanner);
+    ComboBanner->transform().SetLocalScale(0.3f);
+    engine::Tweens::Scale(ComboBanner, 1.0f, 0.2f);
+    comboHide_ = StartCoroutine([](engine::GameObject* banner) -> engine::Task {
+        co_await engine::WaitSeconds(kComboBannerSeconds);
+        banner->SetActive(false);
+    }(ComboBanner));
 }
 
 std::string InGameMenu::MovesText() const { return MovesLabel ? MovesLabel->GetText() : std::string(); }

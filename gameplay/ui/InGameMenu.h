@@ -9,6 +9,7 @@
 #include "app/GameConfigTypes.h"
 #include "app/GlobalInfo.h"
 #include "engine/core/Event.h"
+#include "engine/core/Task.h"
 #include "framework/ui/BaseUIMenu.h"
 #include "gameplay/board/BoardServices.h"
 #include "gameplay/flow/LevelFlow.h"
@@ -35,6 +36,8 @@ class OutlinedText;
 class InGameMenu : public BaseUIMenu, public IBoardHud, public IFlowDisplay {
 public:
     static constexpr int kBoosterCount = 4;
+    // How long the combo banner stays up.
+    static constexpr float kComboBannerSeconds = 1.2f;
     // The sale popup a tap on an unlocked booster without stock opens, with
     // {BoosterConfigItem*, true (opened from the level), std::function<void()> after a purchase}.
     static constexpr std::string_view kSellBoosterPopup = GlobalInfo::UISellBoosterPopup;
@@ -172,6 +175,7 @@ private:
     int starsLit_ = 0;
     LevelFlow* flow_ = nullptr;
     engine::Handle<InGameEffects> effects_;
+    engine::TaskHandle comboHide_;
     std::array<bool, 3> starState_{};  // marks reached in this level
     int currentBooster_ = -1;
 };

@@ -64,6 +64,11 @@ TEST_F(InGameMenuTest, ShowsScoreStarsMovesAndBoosters) {
     m->HideReadyBanner();
     m->ShowComboBanner(3);
     EXPECT_TRUE(m->IsBannerShown("Combo"));
+    // It goes by itself, so it never hangs over the next aim.
+    game_.StepSeconds(InGameMenu::kComboBannerSeconds + 0.1);
+    EXPECT_FALSE(m->IsBannerShown("Combo"));
+    m->ShowComboBanner(2);
+    EXPECT_TRUE(m->IsBannerShown("Combo"));
     m->ShowThreeMovesButton();
     m->ShowPreComplete();
     EXPECT_TRUE(m->IsBannerShown("Clear"));
