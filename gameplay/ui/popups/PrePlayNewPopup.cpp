@@ -128,19 +128,7 @@ void BoosterPrePlayItem::Punch() {
 void PrePlayNewPopup::Awake() {
     if (!boosterRainbowConfig) boosterRainbowConfig = LookUpBooster(BoosterType::Rainbow);
     if (!boosterThunderConfig) boosterThunderConfig = LookUpBooster(BoosterType::Thunder);
-    engine::Handle<PrePlayNewPopup> self(this);
-    if (auto* play = ButtonPlay.Get()) play->OnClick().Add([self] {
-        if (auto* p = self.Get()) {
-            SoundExt::PlaySound(SoundSlot::common_button);
-            p->Play();
-        }
-    });
-    if (auto* quit = ButtonQuit.Get()) quit->OnClick().Add([self] {
-        if (auto* p = self.Get()) {
-            SoundExt::PlaySound(SoundSlot::common_button);
-            p->Quit();
-        }
-    });
+    preplay::BindPlayAndQuit(this);
 }
 
 void PrePlayNewPopup::Init(const UIParams& initParams) {

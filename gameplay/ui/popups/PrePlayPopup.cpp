@@ -138,19 +138,7 @@ void SetMoves(LocalizedText* text, const std::string& param, int levelIndex) {
 // ---- PrePlayPopup ---------------------------------------------------------------------------
 
 void PrePlayPopup::Awake() {
-    engine::Handle<PrePlayPopup> self(this);
-    if (auto* play = ButtonPlay.Get()) play->OnClick().Add([self] {
-        if (auto* p = self.Get()) {
-            SoundExt::PlaySound(SoundSlot::common_button);
-            p->Play();
-        }
-    });
-    if (auto* quit = ButtonQuit.Get()) quit->OnClick().Add([self] {
-        if (auto* p = self.Get()) {
-            SoundExt::PlaySound(SoundSlot::common_button);
-            p->Quit();
-        }
-    });
+    preplay::BindPlayAndQuit(this);
 }
 
 void PrePlayPopup::Init(const UIParams& initParams) {

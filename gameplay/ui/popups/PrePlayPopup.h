@@ -9,10 +9,12 @@
 // RegisterPrePlayPopups registers this popup, "Popup/PrePlayNewPopup" (the level start with the
 // Rainbow and Thunder choice) and "Popup/SellBoosterPopup" (one booster pack for coins).
 
+#include "framework/sound/SoundController.h"
 #include "framework/ui/BaseUIMenu.h"
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Button.h"
 
 #include <array>
 #include <optional>
@@ -84,6 +86,23 @@ std::array<engine::Handle<engine::ui::Image>, 3> BuildStars(engine::GameObject* 
 LocalizedText* BuildMovesPlate(engine::GameObject* panel, engine::Vec2 pos, const std::string& param);
 // Fills the moves line for a level; hides it when the level data cannot be read.
 void SetMoves(LocalizedText* text, const std::string& param, int levelIndex);
+// The Play and Quit buttons of a level-start popup, each with the button sound.
+template <typename Popup>
+void BindPlayAndQuit(Popup* popup) {
+    engine::Handle<Popup> self(popup);
+    if (auto* play = popup->ButtonPlay.Get()) play->OnClick().Add([self] {
+        if (auto* p = self.Get()) {
+            SoundExt::PlaySound(SoundSlot::common_button);
+            p->Play();
+        }
+    });
+    if (auto* quit = popup->ButtonQuit.Get()) quit->OnClick().Add([self] {
+        if (auto* p = self.Get()) {
+            SoundExt::PlaySound(SoundSlot::common_button);
+            p->Quit();
+        }
+    });
+}
 }  // namespace preplay
 
 engine::GameObject* BuildPrePlayPopup(engine::Scene& scene, engine::GameObject* parent);
