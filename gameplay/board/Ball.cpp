@@ -26,6 +26,10 @@ using BS = game::BoardState;
 
 constexpr int kSortBoard = 0;
 constexpr int kSortFront = 1;
+// The preview mark sits above the ball and its overlay, whatever the ball's own order.
+constexpr int kSortNotification = 5;
+constexpr float kNotificationSize = 0.55f;
+const engine::Color kNotificationTint{1.0f, 0.93f, 0.55f, 0.95f};
 
 bool IsGhostKind(int t) {
     return t == BallKind::GhostShown || t == BallKind::GhostHidden || t == BallKind::GhostHoleShown ||
@@ -144,6 +148,7 @@ void Ball::OnSpawned() {
     pathIndex_ = 0;
     hasTarget_ = false;
     cell_ = {};
+    HideNotification();
 }
 
 void Ball::OnDespawned() {
@@ -159,6 +164,7 @@ void Ball::OnDespawned() {
         if (State == BallState::Drop && !IsFade) lm->NoteFallEnded();
     }
     State = BallState::None;
+    HideNotification();
 }
 
 void Ball::Despawn() {
@@ -193,6 +199,22 @@ void Ball::RefreshOverlay() {
     Overlay->SetEnabled(show);
     if (show) Overlay->sprite = engine::Art::Sprite(OverlaySprite);
 }
+
+void Ball::ShowNotification(bool show) {
+    if (!Notification) {
+        if (!show) return;
+        // Under the ball's root, not under Child, so the mark stays still while the ball shakes.
+        Notification = gameObject()->GetScene().CreateObject("Notification", gameObject());
+        auto* render = Notification->AddComponent<engine::SpriteRenderer>();
+        render->sprite = engine::Art::Sprite("sparkle");
+        render->size = engine::Vec2{kNotificationSize, kNotificationSize};
+        render->color = kNotificationTint;
+        render->sortingOrder = kSortNotification;
+    }
+    if (Notification->ActiveSelf() != show) Notification->SetActive(show);
+}
+
+bool Ball::IsNotificationShown() const { return Notification && Notification->ActiveSelf(); }
 
 // ---- set-up -------------------------------------------------------------------------------------
 
@@ -256,6 +278,7 @@ void Ball::Init(const BallConfigItem& config) {
     engine::Tweens::Kill(gameObject());
     transform().SetLocalScale(1.0f);
     IsFade = false;
+    HideNotification();
 }
 
 void Ball::SetBallInfo(const BallInfo& info) {

@@ -79,6 +79,8 @@ public:
     std::string OverlaySprite;
     bool OverlayIsQuestion = false;  // shown only while IsQuestion
     bool OverlayIsChain = false;     // shown only while HasChain
+    // The mark an armed booster's aim puts on the balls it would clear; made on first use.
+    engine::GameObject* Notification = nullptr;
 
     // ---- board membership (owned by BoardMap) ------------------------------------------------
     bool IsOnBoard() const { return onBoard_; }
@@ -135,6 +137,11 @@ public:
     void PlaceAt(engine::Vec2 world);
     void SetSprite(const std::string& name);
     void RefreshOverlay();
+    // Shows or hides the booster preview's mark on the ball. Every spawn and despawn hides it, so
+    // a ball taken again from the pool never carries a mark of its earlier life.
+    void ShowNotification(bool show = true);
+    void HideNotification() { ShowNotification(false); }
+    bool IsNotificationShown() const;
 
     void Update() override;
 

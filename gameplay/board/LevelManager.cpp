@@ -323,6 +323,7 @@ void LevelManager::SyncColliders() {
 // ---- the load -----------------------------------------------------------------------------------------
 
 void LevelManager::ResetForLoad() {
+    ClearBoosterPreview();
     ReturnAllBalls();
     StopAllCoroutines();
     engine::Tweens::Kill(Content);
@@ -534,6 +535,7 @@ void LevelManager::ClearLevel() {
     CanPlay = false;
     outOfMovesPending_ = false;
     StopAllCoroutines();
+    ClearBoosterPreview();
     ReturnAllBalls();
     map_.Reset(Level.NumColl);
     Line->HideLine();

@@ -258,6 +258,35 @@ public:
     static constexpr float kArmTime = 0.1f;
     static constexpr float kLaserLock = 0.5f;
 
+    // ---- booster preview -------------------------------------------------------------------------
+    // While an armed booster is aimed, the board marks what it would clear: the balls its search
+    // finds (the same searches the resolution runs, so what the player is shown is what pops)
+    // and, for the bomb and the thunder, the cells of their reach with a faint ring.
+    std::vector<Ball*> ListBallsOnNotification;
+    // Cells of the bomb's reach as (row, column) offsets from the landing cell: for a landing cell
+    // on an odd row, and on an even row (odd rows sit half a cell to the right, so the columns of
+    // the rows above and below shift with the parity).
+    static std::vector<RowCol> DefaultBombReach(bool oddRow);
+    std::vector<RowCol> ListRowColForBombs = DefaultBombReach(true);
+    std::vector<RowCol> ListRowColForBombs2 = DefaultBombReach(false);
+    // The pool of the empty-cell marks.
+    static constexpr std::string_view EmptyNotification = "Preview/EmptyCell";
+    // The cells that carry an empty-cell mark now, in the order they were marked.
+    std::vector<RowCol> EmptyNotificationCells;
+    // The aim update's preview: refreshes the marks for the armed booster along direction d from
+    // the launcher (the landing cell is CurRow, CurCol); clears them when nothing is armed or the
+    // line is hidden. cellChanged: the landing cell moved since the last update.
+    void UpdateBoosterPreview(engine::Vec2 d, bool cellChanged);
+    // Every mark goes: balls drop theirs and the empty-cell marks go back to their pool.
+    void ClearBoosterPreview();
+    bool HasBoosterPreview() const { return !ListBallsOnNotification.empty() || !EmptyNotificationCells.empty(); }
+
+private:
+    void MarkEmptyCell(RowCol cell);
+    // The booster the marks were made for (None when there are none).
+    game::BoosterType previewBooster_ = game::BoosterType::None;
+
+public:
     // ---- view ---------------------------------------------------------------------------------
     float ViewHalfHeight() const;
     float ScreenAspect() const;

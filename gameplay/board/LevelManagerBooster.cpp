@@ -106,6 +106,8 @@ void LevelManager::RemoveBooster() {
 
 void LevelManager::EnableBalls() {
     BoosterBall = nullptr;
+    // Fired or taken back: nothing is aimed any more, so nothing stays marked.
+    ClearBoosterPreview();
     for (auto [ball, scale] : {std::pair{Ball1, 1.0f}, std::pair{Ball2, 0.8f}}) {
         if (!ball) continue;
         engine::Tweens::Kill(ball->gameObject());

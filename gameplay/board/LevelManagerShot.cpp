@@ -81,6 +81,7 @@ void LevelManager::HandleHold() {
         if (IsMouseDown) {
             IsMouseDown = false;
             Line->HideLine();
+            ClearBoosterPreview();
         }
         return;
     }
@@ -99,7 +100,8 @@ void LevelManager::HandleRelease() {
     engine::Vec2 dir = (OldMousePosition - LauncherPoint()).Normalized();
     Line->UpdateLine(LauncherPoint(), dir);
     BoundHits = Line->PathBounces;
-    if (dir.y > 0.1f && _swapTime <= 0) ShotBall(dir);
+    // A release that fires nothing leaves no marks behind.
+    if (!(dir.y > 0.1f && _swapTime <= 0 && ShotBall(dir))) ClearBoosterPreview();
 }
 
 void LevelManager::MouseMove(engine::Vec2 p) {
@@ -109,9 +111,10 @@ void LevelManager::MouseMove(engine::Vec2 p) {
     engine::Vec2 d = (OldMousePosition - LauncherPoint()).Normalized();
     Line->UpdateLine(LauncherPoint(), d);
     RowCol cell = Line->HasLanding ? Line->LandingCell : RowCol{};
-    if (cell.Row == CurRow && cell.Col == CurCol) return;
+    bool moved = cell.Row != CurRow || cell.Col != CurCol;
     CurRow = cell.Row;
     CurCol = cell.Col;
+    UpdateBoosterPreview(d, moved);
 }
 
 // ---- the launcher -------------------------------------------------------------------------------
@@ -312,6 +315,7 @@ bool LevelManager::ShotBall(engine::Vec2 direction) {
         if (!laser && !hasPath) {
             engine::Log::Warning("board: the aim has no landing cell; the booster was not fired");
             Line->HideLine();
+            ClearBoosterPreview();
             return false;
         }
         Tracking().BoosterUsed(booster->BoosterType, int(map_.Balls().size()));
