@@ -397,28 +397,12 @@ void CompletePopup::RunNext() {
             return;
         }
         if (CompletePopup* p = self.Get()) p->CloseSelf();
-        GameManager* gm = GameManager::I();
-        if (gm) gm->StopGame();
-        GameManager::RequestedLevelIndex = next;
-        if (gm)
-            gm->StartGame();
-        else
-            engine::Log::Error("complete popup: no game manager to start level {}", next + 1);
-        if (LevelManager* board = LevelManager::I()) board->IsPlaying = true;
-        SoundExt::PlaySound(SoundSlot::popup_out);
+        StartLevelAgain(next);
     };
     const int view = levelIndex_ + 1;
     const auto& ignore = GameConfig::LevelIgnoreAds;
     const bool ignored = std::find(ignore.begin(), ignore.end(), view) != ignore.end();
-    if (!ignored && !noFullAds && view >= AdsInterStart()) {
-        GameAds::ShowInterAds(
-            [self, continuation](bool) {
-                if (CompletePopup* p = self.Get()) p->RunChain("win_next", continuation);
-            },
-            "win_next");
-        return;
-    }
-    RunChain("win_next", std::move(continuation));
+    RunChainAfterAdvert(!ignored && !noFullAds && view >= AdsInterStart(), "win_next", std::move(continuation));
 }
 
 void CompletePopup::Replay() {
@@ -432,26 +416,37 @@ void CompletePopup::Replay() {
     engine::Handle<CompletePopup> self(this);
     const int index = levelIndex_;
     std::function<void()> continuation = [self, index] {
-        GameManager* gm = GameManager::I();
-        if (gm) gm->StopGame();
-        GameManager::RequestedLevelIndex = index;
-        if (gm)
-            gm->StartGame();
-        else
-            engine::Log::Error("complete popup: no game manager to start level {} again", index + 1);
-        if (CompletePopup* p = self.Get()) p->CloseSelf();
-        if (LevelManager* board = LevelManager::I()) board->IsPlaying = true;
-        SoundExt::PlaySound(SoundSlot::popup_out);
+        StartLevelAgain(index, [self] {
+            if (CompletePopup* p = self.Get()) p->CloseSelf();
+        });
     };
-    if (!noFullAds && levelIndex_ + 1 >= AdsInterStart()) {
-        GameAds::ShowInterAds(
-            [self, continuation](bool) {
-                if (CompletePopup* p = self.Get()) p->RunChain("win_replay", continuation);
-            },
-            "win_replay");
+    RunChainAfterAdvert(!noFullAds && levelIndex_ + 1 >= AdsInterStart(), "win_replay", std::move(continuation));
+}
+
+void CompletePopup::StartLevelAgain(int index, const std::function<void()>& afterStart) {
+    GameManager* gm = GameManager::I();
+    if (gm) gm->StopGame();
+    GameManager::RequestedLevelIndex = index;
+    if (gm)
+        gm->StartGame();
+    else
+        engine::Log::Error("complete popup: no game manager to start level {}", index + 1);
+    if (afterStart) afterStart();
+    if (LevelManager* board = LevelManager::I()) board->IsPlaying = true;
+    SoundExt::PlaySound(SoundSlot::popup_out);
+}
+
+void CompletePopup::RunChainAfterAdvert(bool showAdvert, std::string_view type, std::function<void()> continuation) {
+    if (!showAdvert) {
+        RunChain(type, std::move(continuation));
         return;
     }
-    RunChain("win_replay", std::move(continuation));
+    engine::Handle<CompletePopup> self(this);
+    GameAds::ShowInterAds(
+        [self, type, continuation = std::move(continuation)](bool) {
+            if (CompletePopup* p = self.Get()) p->RunChain(type, continuation);
+        },
+        type);
 }
 
 void CompletePopup::Quit() {

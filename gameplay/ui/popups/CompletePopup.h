@@ -133,6 +133,10 @@ private:
     // The between-level chain, or the continuation at once when the chain's last popup (the
     // one that carries the continuation) cannot open.
     void RunChain(std::string_view type, std::function<void()> continuation);
+    // The between-level chain, after the interstitial of that place when one is due.
+    void RunChainAfterAdvert(bool showAdvert, std::string_view type, std::function<void()> continuation);
+    // Stops the level and starts the one at index (afterStart runs once it has started).
+    static void StartLevelAgain(int index, const std::function<void()>& afterStart = {});
     void CloseSelf();
     // CoinFlyPopup from the advert button, running onFirstCoin once (at once without it).
     void FlyCoins(std::function<void()> onFirstCoin);
