@@ -14,6 +14,7 @@
 #include "gameplay/ui/popups/PausePopup.h"
 #include "monetisation/ads/GameAds.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/ScriptedAdsNetwork.h"
 
 #include "engine/device/Device.h"
 
@@ -25,44 +26,6 @@
 #include <vector>
 
 namespace testsupport {
-
-// An advert network whose answers the test scripts: ready or not, and answered at once or held
-// until the test answers.
-class ScriptedAdsNetwork : public game::IAdsAdapter {
-public:
-    bool rewardedReady = true;
-    bool interstitialReady = true;
-    bool answerAtOnce = true;
-    bool earn = true;
-    std::vector<std::string> shown;
-    std::vector<std::function<void(bool)>> waiting;
-
-    bool IsRewardedReady(std::string_view) override { return rewardedReady; }
-    bool IsInterstitialReady(std::string_view) override { return interstitialReady; }
-    void ShowRewarded(std::string_view placement, std::function<void(bool)> done) override {
-        shown.push_back("rewarded:" + std::string(placement));
-        Answer(std::move(done));
-    }
-    void ShowInterstitial(std::string_view placement, std::function<void(bool)> done) override {
-        shown.push_back("inter:" + std::string(placement));
-        Answer(std::move(done));
-    }
-    // Answers the oldest held request.
-    void AnswerNext(bool result) {
-        if (waiting.empty()) return;
-        auto done = std::move(waiting.front());
-        waiting.erase(waiting.begin());
-        done(result);
-    }
-
-private:
-    void Answer(std::function<void(bool)> done) {
-        if (answerAtOnce)
-            done(earn);
-        else
-            waiting.push_back(std::move(done));
-    }
-};
 
 class LevelPopupTest : public ::testing::Test {
 protected:

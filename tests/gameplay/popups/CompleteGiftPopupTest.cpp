@@ -66,7 +66,7 @@ TEST_F(CompleteGiftTest, TheArrowSwingsAndTheShownMultiplierFollowsIt) {
 
 TEST_F(CompleteGiftTest, TheMultiplierIsTheOneShownAtThePress) {
     auto ads = InstallAds();
-    ads->deferred = true;
+    ads->holdRewarded = true;
     const int coins = data_->Coin();
     CompleteRewardNewPopup* g = Open();
     ASSERT_TRUE(WaitForZone(g, 5));
@@ -78,7 +78,7 @@ TEST_F(CompleteGiftTest, TheMultiplierIsTheOneShownAtThePress) {
     EXPECT_FLOAT_EQ(ArrowX(g), x);
     EXPECT_EQ(g->xValue, 5);
     g->OnButtonClaimClick();  // ignored while the advert is up
-    ads->Answer(true);
+    ads->AnswerNext(true);
     EXPECT_EQ(answers, std::vector<bool>{true});
     EXPECT_FALSE(g->Bar().IsActive());
     // Paid when the first coin reaches the counter, before the popup closes.

@@ -298,7 +298,7 @@ TEST_F(PopupGameTest, TheCoinAdvertButtonComesBackWhenNoAdvertShows) {
 
 TEST_F(PopupGameTest, AnAdvertThatAnswersLaterLocksItsButtonUntilThen) {
     auto ads = InstallAds();
-    ads->deferred = true;
+    ads->holdRewarded = true;
     CompletePopup* p = ShowWin(12, 1500);
     ASSERT_TRUE(WaitButtons(p));
     const int coins = data_->Coin();
@@ -308,7 +308,7 @@ TEST_F(PopupGameTest, AnAdvertThatAnswersLaterLocksItsButtonUntilThen) {
     p->OnButtonWatchAdsClicked();
     EXPECT_EQ(ads->Count("rewarded:CompletePopup"), 1);
     game_.StepSeconds(1);
-    ads->Answer(true);
+    ads->AnswerNext(true);
     EXPECT_EQ(data_->Coin(), coins + CompletePopup::kWatchAdsCoins);
     EXPECT_EQ(GameManager::RequestedLevelIndex, 13);
 }

@@ -10,6 +10,7 @@
 #include "gameplay/ui/popups/CompletePopup.h"
 #include "monetisation/ads/GameAds.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/ScriptedAdsNetwork.h"
 
 #include "engine/device/Device.h"
 
@@ -23,40 +24,7 @@
 
 namespace completetest {
 
-// Rewarded adverts either answer at once with `earn` or, with `deferred`, wait for Answer().
-class ScriptedAds : public game::IAdsAdapter {
-public:
-    bool rewardedReady = true;
-    bool interstitialReady = true;
-    bool earn = true;
-    bool deferred = false;
-    std::vector<std::string> shown;
-    std::function<void(bool)> pending;
-
-    bool IsRewardedReady(std::string_view) override { return rewardedReady; }
-    bool IsInterstitialReady(std::string_view) override { return interstitialReady; }
-    void ShowRewarded(std::string_view placement, std::function<void(bool)> done) override {
-        shown.push_back("rewarded:" + std::string(placement));
-        if (deferred)
-            pending = std::move(done);
-        else
-            done(earn);
-    }
-    void ShowInterstitial(std::string_view placement, std::function<void(bool)> done) override {
-        shown.push_back("inter:" + std::string(placement));
-        done(true);
-    }
-    void Answer(bool rewarded) {
-        auto done = std::move(pending);
-        pending = nullptr;
-        if (done) done(rewarded);
-    }
-    int Count(const std::string& what) const {
-        int n = 0;
-        for (const auto& s : shown) n += s == what ? 1 : 0;
-        return n;
-    }
-};
+using ScriptedAds = testsupport::ScriptedAdsNetwork;
 
 class PopupGameTest : public ::testing::Test {
 protected:

@@ -64,7 +64,7 @@ TEST_F(GameoverPopupTest, RetryStartsTheSameLevelAgain) {
         StartLevel(c.levelIndex);
         // Past the pacing's play time, so the advert rules ask for one.
         GameAds::PlayTime = [] { return 500.0f; };
-        ads_->answerAtOnce = false;
+        ads_->HoldAnswers(true);
         ads_->shown.clear();
         GameoverPopup* over = LoseLevel();
         ASSERT_NE(over, nullptr);
@@ -88,7 +88,7 @@ TEST_F(GameoverPopupTest, RetryStartsTheSameLevelAgain) {
         EXPECT_EQ(Shown(GlobalInfo::UIMenuMain), nullptr);
         EXPECT_TRUE(Board()->IsPlaying);
         ASSERT_TRUE(game_.StepUntil([] { return Board()->InputReady(); }, 20));
-        ads_->answerAtOnce = true;
+        ads_->HoldAnswers(false);
     }
     GameAds::PlayTime = [] { return LevelTrackingBridge::LastPlayTime; };
 }

@@ -152,7 +152,7 @@ TEST_F(OutOfBubblesPopupTest, AdvertButtonComesBackWhenNoAdvertShows) {
 
     // An advert that is refused: the buttons wait for it, then come back.
     ads_->rewardedReady = true;
-    ads_->answerAtOnce = false;
+    ads_->HoldAnswers(true);
     offer->ButtonAds.Get()->Click();
     EXPECT_TRUE(offer->IsWaitingForAdvert());
     EXPECT_FALSE(Interactable(offer->ButtonPlayOn));

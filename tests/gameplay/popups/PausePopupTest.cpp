@@ -83,7 +83,7 @@ TEST_F(PausePopupTest, PauseButtonIsIgnoredUntilPlayStarts) {
 }
 
 TEST_F(PausePopupTest, HomeEndsTheLevelOnlyAfterTheAdvertAndLeavesNothingRunning) {
-    ads_->answerAtOnce = false;
+    ads_->HoldAnswers(true);
     PausePopup* pause = OpenPause();
     ASSERT_NE(pause, nullptr);
     const int stops = GameManager::StopGameCount();

@@ -6,6 +6,7 @@
 #include "framework/ui/CanvasManager.h"
 #include "services/remoteconfig/GameRemoteConfig.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/ScriptedAdsNetwork.h"
 
 #include "engine/device/Device.h"
 
@@ -17,25 +18,7 @@
 
 namespace {
 
-// An advert network that answers at once with a fixed outcome and records what it showed.
-class ScriptedAds : public game::IAdsAdapter {
-public:
-    bool rewardedReady = true;
-    bool interstitialReady = true;
-    bool earn = true;
-    std::vector<std::string> shown;
-
-    bool IsRewardedReady(std::string_view) override { return rewardedReady; }
-    bool IsInterstitialReady(std::string_view) override { return interstitialReady; }
-    void ShowRewarded(std::string_view placement, std::function<void(bool)> done) override {
-        shown.push_back("rewarded:" + std::string(placement));
-        done(earn);
-    }
-    void ShowInterstitial(std::string_view placement, std::function<void(bool)> done) override {
-        shown.push_back("inter:" + std::string(placement));
-        done(true);
-    }
-};
+using ScriptedAds = testsupport::ScriptedAdsNetwork;
 
 class GameAdsTest : public ::testing::Test {
 protected:
