@@ -18,6 +18,8 @@
 #include "gameplay/ui/popups/PausePopup.h"
 #include "gameplay/tutorial/TutorialScreens.h"
 #include "gameplay/ui/popups/PrePlayPopup.h"
+#include "meta/home/HomeScreens.h"
+#include "meta/home/MainMenu.h"
 #include "meta/piggybank/PiggyBankManager.h"
 #include "monetisation/ads/AdsManager.h"
 #include "monetisation/ads/GameAds.h"
@@ -64,7 +66,21 @@ void RegisterScreenTemplates() {
     RegisterCompletePopups();
     RegisterMoveLeftPopup();
     RegisterTutorialScreens();
+    RegisterHomeScreens();
     RegisterPlaceholderScreens();
+}
+
+// The level popups and the level start tell the home screen what it must show next.
+void WireHomeHooks() {
+    CompletePopup::Links& links = CompletePopup::GetLinks();
+    links.levelMapChanged = [] { MainMenu::NeedUpdate = true; };
+    links.forceBackHome = [] { return MainMenu::ForceBackToMainAndShowSub; };
+    GameManager::LevelStarting = [](int levelIndex) {
+        SubScriptionManager* sub = SubScriptionManager::IsInstanceValid() ? SubScriptionManager::I() : nullptr;
+        GameRemoteConfig* remote = GameRemoteConfig::IsInstanceValid() ? GameRemoteConfig::I() : nullptr;
+        if (remote && !(sub && sub->IsHaveSubScription()) && remote->LevelShowSub() == levelIndex + 1)
+            MainMenu::ForceBackToMainAndShowSub = true;
+    };
 }
 
 // The services reach the analytics hub through hooks, so that they can be tested without it.
@@ -88,6 +104,7 @@ void WireServiceHooks() {
     EvaluateUserHooks::TrackTotalAdsReward = [](int total) { GameTracking::TrackTotalAdsReward(total); };
     EvaluateUserHooks::TrackTotalAdsRewardPerStage = [](int total) { GameTracking::TrackTotalAdsRewardPerStage(total); };
     GameAds::PlayTime = [] { return LevelTrackingBridge::LastPlayTime; };
+    WireHomeHooks();
 }
 
 void BuildMainScene(engine::Scene& scene) {

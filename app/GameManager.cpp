@@ -245,6 +245,7 @@ void GameManager::LeaveLevelForHome() {
 
 void GameManager::StartGame() {
     sEndedSession.reset();
+    if (LevelStarting) LevelStarting(RequestedLevelIndex);
     CanvasManager::PopAllLayer(eUILayer::Menu);
     auto* menu = dynamic_cast<InGameMenu*>(CanvasManager::Push(std::string(GlobalInfo::UIMenuInGame)));
     if (engine::Templates::Has(MenuPath(GlobalInfo::UIMenuInGameTutorial)))

@@ -88,6 +88,9 @@ public:
     // Closes the in-level screens.
     void StopGame();
     static inline int RequestedLevelIndex = 0;
+    // Told the 0-based index of the level about to start, before its screens open (the home
+    // screen marks the subscription-offer level here).
+    static inline std::function<void(int levelIndex)> LevelStarting;
     static int StartGameCount() { return sStartGameCount; }
     static int StopGameCount() { return sStopGameCount; }
 

@@ -227,7 +227,7 @@ bool Run(Recorder& rec, testsupport::GameHarness& game) {
     rec.TapNamed("Popup/GameoverPopup", "ButtonQuit");
     if (!rec.Until([&] { return game.Screen("MainMenu") != nullptr; }, 10, 1.0)) return Fail("no home screen");
     rec.Shot("12-home.png");
-    rec.TapNamed("MainMenu", "ButtonPlay");
+    rec.TapNamed("MainMenu", "ButtonQuickPlay");
     const char* preplay = game.Screen("Popup/PrePlayNewPopup") ? "Popup/PrePlayNewPopup" : "Popup/PrePlayPopup";
     if (!rec.Until([&] { return game.Screen("Popup/PrePlayPopup") || game.Screen("Popup/PrePlayNewPopup"); }, 5, 1.0))
         return Fail("no pre-play popup");

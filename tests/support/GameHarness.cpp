@@ -5,6 +5,7 @@
 #include "app/GlobalInfo.h"
 #include "framework/save/SaveGameManager.h"
 #include "framework/ui/CanvasManager.h"
+#include "meta/home/MainMenu.h"
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Random.h"
@@ -36,6 +37,7 @@ GameHarness::~GameHarness() {
 
 void GameHarness::ForgetRunState() {
     game::GameManager::ResetStatics();
+    game::MainMenu::ResetStatics();
     game::GlobalInfo::ResetCurrentLanguage();
     game::GlobalInfo::SetLinks({});
 }
