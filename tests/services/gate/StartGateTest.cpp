@@ -1,6 +1,6 @@
 #include "services/gate/StartGate.h"
 
-#include "app/GameBoot.h"
+#include "game/GameBoot.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/LoopbackServer.h"
 
