@@ -177,13 +177,19 @@ void GameData::SetData(const std::string& data) {
     }
 }
 
+int GameData::PlayDayStamp(const DateTime& utcDate) { return utcDate.Year() * 1000 + utcDate.DayOfYear(); }
+
 void GameData::CheckDay() {
-    const int day = Utility::GetCurrentDate().DayOfYear();
-    if (day != Data.DayPlayInYear) {
-        Data.DayPlayInYear = day;
-        Data.DayPlayed += 1;
-        Save();
-    }
+    const DateTime today = Utility::GetCurrentDate();
+    const int stamp = PlayDayStamp(today);
+    if (stamp == Data.DayPlayInYear) return;
+    // A stamp of 366 or less was written as the day of the year alone: the same day counts as
+    // today, and the stamp takes its full form without counting a day.
+    const bool sameLegacyDay = Data.DayPlayInYear >= 0 && Data.DayPlayInYear <= 366 &&
+                               Data.DayPlayInYear == today.DayOfYear();
+    Data.DayPlayInYear = stamp;
+    if (!sameLegacyDay) Data.DayPlayed += 1;
+    Save();
 }
 
 // --- coins ------------------------------------------------------------------------------------

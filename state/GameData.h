@@ -66,6 +66,8 @@ public:
     void Save() { dataChanged_ = true; }
     // Counts a new play day when the UTC day of the year changed.
     void CheckDay();
+    // The play-day stamp kept in DayPlayInYear: the UTC year times 1000 plus the day of the year.
+    static int PlayDayStamp(const DateTime& utcDate);
 
     // --- coins ---
     int Coin() const { return Data.Coin; }

@@ -116,7 +116,7 @@ TEST_F(StartupSaveTest, TheFirstRunWritesExactlyTheEightFreshRecordsInOrder) {
         R"(\"IapUnlockInfo\":[{\"Key\":\"Starter Bundle\",\"IsUnlocked\":false,\"AdsCount\":0}],)"
         R"(\"Coin\":0,\"IsShowFreeAdsPopup\":true,\"Exp\":0,\"LastLevelPlayed\":0,\"MaxLevelPlayed\":0,)"
         R"(\"NextValueTrackMaxLevelPlayed\":99,\"StreakWin\":0,\"StreakLose\":0,\"DayPlayed\":0,)"
-        R"(\"DayPlayInYear\":75,\"DailyBonusIndex\":0,\"IsDailyBonusReady\":false,)"
+        R"(\"DayPlayInYear\":2024075,\"DailyBonusIndex\":0,\"IsDailyBonusReady\":false,)"
         R"(\"DailyBonusTime\":\"2024-03-15\",\"IsFirstDaily\":true,\"CheckReward\":[false,false,false],)"
         R"(\"NumCoinAds\":0,\"CoinAdsTime\":\"2024-03-15\",\"IsFirstPlay\":true,)"
         R"(\"IsTrackEndTutorialLevel3\":false,\"IsRated\":false,\"IsLevel2Played\":false,)"
