@@ -1,8 +1,8 @@
 #include "meta/home/CoinBar.h"
 
-#include "app/GameData.h"
-#include "app/GameManager.h"
-#include "app/GlobalInfo.h"
+#include "state/GameData.h"
+#include "state/GameManager.h"
+#include "state/GlobalInfo.h"
 #include "framework/screens/MessageMenu.h"
 #include "framework/sound/SoundController.h"
 #include "framework/ui/CanvasManager.h"

@@ -1,6 +1,6 @@
 #include "meta/home/HomeScreens.h"
 
-#include "app/GlobalInfo.h"
+#include "state/GlobalInfo.h"
 #include "framework/screens/ComingSoonPopup.h"
 #include "framework/ui/MenuTemplate.h"
 #include "meta/home/CoinFlyPopup.h"

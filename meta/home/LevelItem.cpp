@@ -1,7 +1,7 @@
 #include "meta/home/LevelItem.h"
 
-#include "app/GameConfig.h"
-#include "app/GameData.h"
+#include "state/GameConfig.h"
+#include "state/GameData.h"
 #include "framework/widgets/OutlinedText.h"
 #include "meta/home/MainMenu.h"
 

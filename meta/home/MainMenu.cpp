@@ -1,8 +1,8 @@
 #include "meta/home/MainMenu.h"
 
-#include "app/GameData.h"
-#include "app/GameManager.h"
-#include "app/GlobalInfo.h"
+#include "state/GameData.h"
+#include "state/GameManager.h"
+#include "state/GlobalInfo.h"
 #include "framework/sound/SoundController.h"
 #include "framework/ui/CanvasManager.h"
 #include "framework/ui/MenuTemplate.h"

@@ -3,8 +3,8 @@
 #include "tests/support/AutoAim.h"
 #include "tests/support/GameHarness.h"
 
-#include "app/GameManager.h"
-#include "app/flow/LevelSession.h"
+#include "state/GameManager.h"
+#include "game/LevelSession.h"
 #include "gameplay/board/LevelManager.h"
 
 namespace testsupport {

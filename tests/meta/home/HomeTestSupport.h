@@ -1,9 +1,9 @@
 #pragma once
 // The real game booted headless past its first run, on the home screen.
 
-#include "app/GameData.h"
-#include "app/GameManager.h"
-#include "app/GlobalInfo.h"
+#include "state/GameData.h"
+#include "state/GameManager.h"
+#include "state/GlobalInfo.h"
 #include "framework/ui/CanvasManager.h"
 #include "meta/home/LevelItem.h"
 #include "meta/home/MainMenu.h"
