@@ -108,7 +108,9 @@ CoinBar* BuildCoinBar(GameObject* parent, Vec2 anchor, Vec2 pos, bool plus, Game
     auto* icon = kit::AddImage(root, "Coin", "coin", {0, 0.5f}, {-14, 0}, {120, 120});
     icon->SetPreserveAspect(true);
     if (coin) *coin = icon->gameObject();
-    GameObject* valueArea = kit::Node(root, "Value", {0.5f, 0.5f}, {plus ? -6.0f : 20.0f, 2}, {210, 84});
+    // The number sits in the same place with or without the plus, so that the coin effect's own
+    // counter lies exactly over the screen's.
+    GameObject* valueArea = kit::Node(root, "Value", {0.5f, 0.5f}, {-6, 2}, {210, 84});
     OutlinedText* value = kit::AddLabel(valueArea, "", "0", 54, engine::Color::White(), engine::Color::Hex(0xF2F6FF),
                                         kit::kNavy, 5);
     auto* bar = root->AddComponent<CoinBar>();
