@@ -8,6 +8,8 @@
 #include "gameplay/effects/InGameEffects.h"
 #include "gameplay/ui/InGameMenu.h"
 #include "gameplay/ui/popups/PausePopup.h"
+#include "services/evaluate/EvaluateUserManager.h"
+#include "services/remoteconfig/GameRemoteConfig.h"
 
 namespace game {
 
@@ -56,6 +58,29 @@ void LevelTrackingBridge::LevelEnded(LevelFlow::Result result, const LevelFlowRe
     info_.move_buy_coin_num = record.moveBuyCoinNum;
     const char* text = result == LevelFlow::Result::Won ? "win" : result == LevelFlow::Result::Lost ? "lose" : "exit";
     GameTracking::TrackingEnd(text, info_);
+    // Every win and every loss grades the player; leaving a level is neither.
+    if (GameManager::UseEvalUser && result != LevelFlow::Result::Quit && EvaluateUserManager::IsInstanceValid())
+        EvaluateUserManager::I()->SetSkillUser(info_, result == LevelFlow::Result::Won);
+}
+
+namespace {
+GameRemoteConfig* Remote() { return GameRemoteConfig::IsInstanceValid() ? GameRemoteConfig::I() : nullptr; }
+}  // namespace
+
+int GameBoardRemote::MoveLeftPlus(int levelIndex) const {
+    GameRemoteConfig* remote = Remote();
+    return remote ? remote->GetMoveLeftPlus(levelIndex) : 0;
+}
+
+bool GameBoardRemote::UseNewLevel() const {
+    GameRemoteConfig* remote = Remote();
+    return remote && remote->UseNewLevel();
+}
+
+int GameBoardRemote::MaxLevelPlayed() const { return GameData::I() ? GameData::I()->MaxLevelPlayed() : 0; }
+
+void GameBoardRemote::UseVibration(int kind) {
+    if (GameRemoteConfig* remote = Remote()) remote->UseVibration(kind);
 }
 
 LevelSession::LevelSession(LevelManager& board, InGameMenu* menu) : board_(&board), menu_(menu) {
@@ -66,6 +91,7 @@ LevelSession::LevelSession(LevelManager& board, InGameMenu* menu) : board_(&boar
     services.popups = &popups_;
     services.tracking = &tracking_;
     services.flow = &flow_;
+    services.remote = &remote_;
     if (menu) {
         services = InGameMenu::Wire(*menu, flow_, services);
         menu->OnPauseTapped.Add([] { PausePopup::OpenFromPauseButton(); }, this);

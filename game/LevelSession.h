@@ -34,6 +34,15 @@ private:
     bool started_ = false;
 };
 
+// The board's remote values and the player's progress, from remote configuration and GameData.
+class GameBoardRemote : public IBoardRemote {
+public:
+    int MoveLeftPlus(int levelIndex) const override;
+    bool UseNewLevel() const override;
+    int MaxLevelPlayed() const override;
+    void UseVibration(int kind) override;
+};
+
 class LevelSession {
 public:
     LevelSession(LevelManager& board, InGameMenu* menu);
@@ -52,6 +61,7 @@ private:
     LevelFlow flow_;
     CanvasPopups popups_;
     LevelTrackingBridge tracking_;
+    GameBoardRemote remote_;
 };
 
 }  // namespace game
