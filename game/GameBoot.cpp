@@ -6,6 +6,7 @@
 #include "state/GlobalInfo.h"
 #include "game/LevelSession.h"
 #include "game/PlaceholderScreens.h"
+#include "game/PushTokenBridge.h"
 #include "framework/screens/CommonScreens.h"
 #include "framework/singleton/MainThreadDispatcher.h"
 #include "framework/sound/SoundController.h"
@@ -88,6 +89,9 @@ void WireServiceHooks() {
     EvaluateUserHooks::TrackTotalAdsReward = [](int total) { GameTracking::TrackTotalAdsReward(total); };
     EvaluateUserHooks::TrackTotalAdsRewardPerStage = [](int total) { GameTracking::TrackTotalAdsRewardPerStage(total); };
     GameAds::PlayTime = [] { return LevelTrackingBridge::LastPlayTime; };
+    GameTracking::TeamNameProvider = [] {
+        return OnlineManager::IsInstanceValid() ? OnlineManager::I()->TeamName() : std::string();
+    };
 }
 
 void BuildMainScene(engine::Scene& scene) {
@@ -110,6 +114,7 @@ void BuildMainScene(engine::Scene& scene) {
     Place<OnlineManager>(scene, "OnlineManager");
     Place<AuthenManager>(scene, "AuthenManager");
     Place<LevelManager>(scene, "LevelManager");
+    Place<PushTokenBridge>(scene, "PushTokenBridge");
 
     engine::GameObject* canvas = engine::ui::CreateUIObject(scene, "Canvas");
     canvas->AddComponent<engine::ui::Canvas>();

@@ -20,6 +20,17 @@ void LevelTrackingBridge::LevelStart(int stage, PlayingMode mode) {
     info_.mode = mode;
     if (GameData* data = GameData::I()) info_.coin_before = data->Coin();
     started_ = false;
+    firstPlay_ = false;
+    // In normal play the level's saved progress says whether this is a retry.
+    const GameData* data = GameData::I();
+    const LevelUnlock* level = nullptr;
+    if (mode == PlayingMode::Normal && data && stage >= 1 && std::size_t(stage) <= data->Data.Levels.size())
+        level = &data->Data.Levels[std::size_t(stage - 1)];
+    if (level) {
+        info_.is_retry = !level->IsFirstPlay;
+        info_.retry_after_movebuy = level->MoveBuyLost;
+        firstPlay_ = level->IsFirstPlay;
+    }
 }
 
 void LevelTrackingBridge::LevelLoaded(int moveLeft, int totalBalls) {
@@ -45,6 +56,16 @@ void LevelTrackingBridge::BoosterUsed(BoosterType type, int ballsLeft) {
     info_.UseBooster(type);
     info_.bubble_left = ballsLeft;
     GameTracking::TrackingPlayBooster(info_.stage, type, info_);
+}
+
+void LevelTrackingBridge::BoosterCharged(BoosterType type, int ballsLeft) {
+    info_.bubble_left = ballsLeft;
+    GameTracking::TrackingChargeBooster(info_.stage, type, info_);
+}
+
+void LevelTrackingBridge::LauncherReady(const std::string& firstKindName) {
+    if (firstPlay_) GameTracking::TrackLevelUp(info_.stage, firstKindName);
+    firstPlay_ = false;
 }
 
 void LevelTrackingBridge::LevelEnded(LevelFlow::Result result, const LevelFlowRecord& record) {

@@ -22,6 +22,8 @@ public:
     void MoveUsed(int moveLeft) override;
     void PlayTime(float seconds) override;
     void BoosterUsed(BoosterType type, int ballsLeft) override;
+    void BoosterCharged(BoosterType type, int ballsLeft) override;
+    void LauncherReady(const std::string& firstKindName) override;
     void LevelEnded(LevelFlow::Result result, const LevelFlowRecord& record);
 
     const GameTracking::LevelTrackingInfo& Info() const { return info_; }
@@ -32,6 +34,7 @@ public:
 private:
     GameTracking::LevelTrackingInfo info_;
     bool started_ = false;
+    bool firstPlay_ = false;
 };
 
 // The board's remote values and the player's progress, from remote configuration and GameData.
