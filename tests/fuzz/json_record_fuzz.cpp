@@ -1,7 +1,7 @@
 // The JSON record reader over hostile text: the whole saved progress record, read from any bytes,
 // must never crash, and whatever it reads must write out and read back to the same record.
 
-#include "app/GameDataSave.h"
+#include "state/GameDataSave.h"
 #include "engine/io/JsonRecord.h"
 #include "tests/fuzz/FuzzSupport.h"
 
