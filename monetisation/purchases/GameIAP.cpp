@@ -1,8 +1,8 @@
 #include "monetisation/purchases/GameIAP.h"
 
-#include "app/GameData.h"
-#include "app/GameDataSave.h"
-#include "app/GameManager.h"
+#include "state/GameData.h"
+#include "state/GameDataSave.h"
+#include "state/GameManager.h"
 #include "framework/utility/Utility.h"
 #include "monetisation/ads/AdsManager.h"
 #include "monetisation/subscriptions/SubScriptionManager.h"

@@ -1,6 +1,6 @@
 #include "monetisation/purchases/IAPManager.h"
 
-#include "app/GameData.h"
+#include "state/GameData.h"
 #include "framework/save/SaveGameManager.h"
 #include "framework/singleton/MainThreadDispatcher.h"
 #include "framework/ui/CanvasManager.h"

@@ -1,6 +1,6 @@
 #include "monetisation/purchases/StoreTryout.h"
 
-#include "app/GlobalInfo.h"
+#include "state/GlobalInfo.h"
 #include "framework/ui/CanvasManager.h"
 #include "monetisation/purchases/GameIAP.h"
 

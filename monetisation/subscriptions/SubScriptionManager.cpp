@@ -1,9 +1,9 @@
 #include "monetisation/subscriptions/SubScriptionManager.h"
 
-#include "app/GameData.h"
-#include "app/GameDataSave.h"
-#include "app/GlobalInfo.h"
-#include "app/config/LoadTable.h"
+#include "state/GameData.h"
+#include "state/GameDataSave.h"
+#include "state/GlobalInfo.h"
+#include "state/config/LoadTable.h"
 #include "framework/save/SaveGameManager.h"
 #include "framework/ui/CanvasManager.h"
 #include "monetisation/purchases/IAPManager.h"

@@ -3,9 +3,9 @@
 // advert and subscription records, the dispatcher and the game's purchase manager over a
 // scripted store. A "kill" drops the scene without the quit save; a new run loads what is on disk.
 
-#include "app/GameConfig.h"
-#include "app/GameData.h"
-#include "app/GameManager.h"
+#include "state/GameConfig.h"
+#include "state/GameData.h"
+#include "state/GameManager.h"
 #include "framework/config/FrameworkGlobalConfig.h"
 #include "framework/save/SaveGameManager.h"
 #include "framework/singleton/MainThreadDispatcher.h"
