@@ -29,7 +29,10 @@
 #include "services/remoteconfig/RemoteConfigHooks.h"
 #include "services/tracking/GameTracking.h"
 
+#include "kits/social/DesktopSocialLogin.h"
+
 #include "engine/Engine.h"
+#include "engine/core/Settings.h"
 #include "engine/core/App.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -88,6 +91,16 @@ void WireServiceHooks() {
     EvaluateUserHooks::TrackTotalAdsReward = [](int total) { GameTracking::TrackTotalAdsReward(total); };
     EvaluateUserHooks::TrackTotalAdsRewardPerStage = [](int total) { GameTracking::TrackTotalAdsRewardPerStage(total); };
     GameAds::PlayTime = [] { return LevelTrackingBridge::LastPlayTime; };
+    // The social-network login of the desktop build: a local test account on the development
+    // server (tests may have put a scripted kit in first).
+    if (!AuthenManager::MakeSocialKit) {
+        AuthenManager::MakeSocialKit = []() -> std::unique_ptr<kits::SocialLogin> {
+            const auto& settings = engine::Settings::I();
+            return std::make_unique<kits::DesktopSocialLogin>(
+                settings.GetString(AuthenManager::kAuthUrlSetting) + "/dev-social/login",
+                settings.GetString("social_test_account", "player"));
+        };
+    }
 }
 
 void BuildMainScene(engine::Scene& scene) {

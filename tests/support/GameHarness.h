@@ -25,9 +25,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace game {
 class BaseUIMenu;
+}
+namespace kits {
+class SocialLogin;
 }
 
 namespace testsupport {
@@ -39,6 +44,10 @@ struct GameHarnessOptions {
     // The system locale the game sees ("ja_JP.UTF-8" for a Japanese system).
     std::string locale = "en_US.UTF-8";
     double frameSeconds = 1.0 / 60.0;
+    // Settings given as --set key=value would be.
+    std::vector<std::pair<std::string, std::string>> settings;
+    // The social-network login kit of the run (empty: the one the boot chooses).
+    std::function<std::unique_ptr<kits::SocialLogin>()> socialKit;
 };
 
 class GameHarness {
