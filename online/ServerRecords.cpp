@@ -1,6 +1,6 @@
 #include "online/ServerRecords.h"
 
-#include "app/GlobalInfo.h"
+#include "state/GlobalInfo.h"
 
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"

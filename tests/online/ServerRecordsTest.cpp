@@ -1,6 +1,6 @@
 #include "online/ServerRecords.h"
 
-#include "app/GlobalInfo.h"
+#include "state/GlobalInfo.h"
 
 #include "tools/devserver/DevServer.h"
 
