@@ -91,6 +91,29 @@ bool TextField(const nlohmann::json& body, const char* key, std::string& out, bo
     return out.size() <= kMaxFieldBytes;
 }
 
+// No request of the game nests deeper than a few levels; the parser recurses, so deep text is
+// refused before it is parsed.
+bool ShallowEnough(const std::string& text, int limit = 32) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '[' || c == '{') {
+            if (++depth > limit) return false;
+        } else if (c == ']' || c == '}') --depth;
+    }
+    return true;
+}
+
+// Text that went in as bytes of any kind comes out as valid UTF-8.
+std::string Dump(const ojson& json) { return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace); }
+
 bool IntField(const nlohmann::json& body, const char* key, std::int64_t lo, std::int64_t hi, std::int64_t& out) {
     auto it = body.find(key);
     if (it == body.end()) return true;
@@ -249,29 +272,22 @@ bool DevServer::Start() {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = false;
     }
-    Route(*server_, "POST", "/user-guest/create", &DevServer::CreateGuest);
-    Route(*server_, "GET", "/user-guest/nonce", &DevServer::GuestNonce);
-    Route(*server_, "POST", "/user-guest/authenticate", &DevServer::AuthenGuest);
-    Route(*server_, "POST", "/user-fb/create", &DevServer::CreateFB);
-    Route(*server_, "GET", "/user-fb/nonce", &DevServer::FBNonce);
-    Route(*server_, "POST", "/user-fb/authenticate", &DevServer::AuthenFB);
-    Route(*server_, "POST", "/dev-social/login", &DevServer::SocialLogin);
-    Route(*server_, "GET", "/api/user", &DevServer::GetUser);
-    Route(*server_, "POST", "/api/user/postUser", &DevServer::PostUser);
-    Route(*server_, "GET", "/api/leaderboards/info", &DevServer::EventInfo);
-    Route(*server_, "GET", "/api/leaderboards/getGlobalRankings", &DevServer::GlobalRankings);
-    Route(*server_, "GET", "/api/leaderboards/getLocalRankings", &DevServer::LocalRankings);
-    Route(*server_, "GET", "/api/leaderboards/historyFrames", &DevServer::HistoryFrames);
-    Route(*server_, "GET", "/api/user/gift", &DevServer::GetGifts);
-    Route(*server_, "DELETE", "/api/user/gift", &DevServer::DeleteGifts);
-    Route(*server_, "GET", "/api/team/find", &DevServer::FindTeams);
-    Route(*server_, "GET", "/api/team/info", &DevServer::TeamInfo);
-    Route(*server_, "GET", "/api/team/myTeam", &DevServer::MyTeam);
+    for (const auto& [route, fn] : Routes()) {
+        const auto space = route.find(' ');
+        const std::string method = route.substr(0, space), path = route.substr(space + 1);
+        auto handler = [this, route = route, fn = fn](const httplib::Request& req, httplib::Response& res) {
+            Handle(route, fn, req, res);
+        };
+        if (method == "GET") server_->Get(path, handler);
+        else if (method == "POST") server_->Post(path, handler);
+        else if (method == "PUT") server_->Put(path, handler);
+        else server_->Delete(path, handler);
+    }
     // Anything else, and requests the parser refused, get a clear JSON error.
     server_->set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty() || res.content_length_ > 0) return httplib::Server::HandlerResponse::Unhandled;
         ojson body = {{"statusCode", 4}, {"message", "unknown route or bad request (HTTP " + std::to_string(res.status) + ")"}};
-        res.set_content(body.dump(), "application/json");
+        res.set_content(Dump(body), "application/json");
         return httplib::Server::HandlerResponse::Handled;
     }));
     server_->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
@@ -382,14 +398,46 @@ void DevServer::ClearRequests() {
 
 // --- request handling -----------------------------------------------------------------------------
 
-void DevServer::Route(httplib::Server& server, const char* method, const std::string& path, RouteFn fn) {
-    const std::string route = std::string(method) + " " + path;
-    auto handler = [this, route, fn](const httplib::Request& req, httplib::Response& res) { Handle(route, fn, req, res); };
-    const std::string method_(method);
-    if (method_ == "GET") server.Get(path, handler);
-    else if (method_ == "POST") server.Post(path, handler);
-    else if (method_ == "PUT") server.Put(path, handler);
-    else server.Delete(path, handler);
+const std::vector<std::pair<std::string, DevServer::RouteFn>>& DevServer::Routes() {
+    static const std::vector<std::pair<std::string, RouteFn>> routes = {
+        {"POST /user-guest/create", &DevServer::CreateGuest},
+        {"GET /user-guest/nonce", &DevServer::GuestNonce},
+        {"POST /user-guest/authenticate", &DevServer::AuthenGuest},
+        {"POST /user-fb/create", &DevServer::CreateFB},
+        {"GET /user-fb/nonce", &DevServer::FBNonce},
+        {"POST /user-fb/authenticate", &DevServer::AuthenFB},
+        {"POST /dev-social/login", &DevServer::SocialLogin},
+        {"GET /api/user", &DevServer::GetUser},
+        {"POST /api/user/postUser", &DevServer::PostUser},
+        {"GET /api/leaderboards/info", &DevServer::EventInfo},
+        {"GET /api/leaderboards/getGlobalRankings", &DevServer::GlobalRankings},
+        {"GET /api/leaderboards/getLocalRankings", &DevServer::LocalRankings},
+        {"GET /api/leaderboards/historyFrames", &DevServer::HistoryFrames},
+        {"GET /api/user/gift", &DevServer::GetGifts},
+        {"DELETE /api/user/gift", &DevServer::DeleteGifts},
+        {"GET /api/team/find", &DevServer::FindTeams},
+        {"GET /api/team/info", &DevServer::TeamInfo},
+        {"GET /api/team/myTeam", &DevServer::MyTeam},
+    };
+    return routes;
+}
+
+DevServer::Answer DevServer::Respond(const LoggedRequest& request) {
+    const std::string route = request.method + " " + request.path;
+    for (const auto& [name, fn] : Routes()) {
+        if (name != route) continue;
+        Reply reply;
+        try {
+            std::lock_guard<std::mutex> lock(dbMutex_);
+            if (!db_) return {503, R"({"statusCode":10,"message":"not ready"})"};
+            reply = (this->*fn)(request);
+        } catch (const std::exception&) {
+            reply = Envelope(1, "internal error");
+            reply.http = 500;
+        }
+        return {reply.http, reply.useRaw ? reply.raw : Dump(reply.body)};
+    }
+    return {404, R"({"statusCode":4,"message":"unknown route"})"};
 }
 
 void DevServer::Handle(const std::string& route, RouteFn fn, const httplib::Request& req, httplib::Response& res) {
@@ -419,7 +467,7 @@ void DevServer::Handle(const std::string& route, RouteFn fn, const httplib::Requ
     };
     auto write = [&](const Reply& reply) {
         res.status = reply.http;
-        res.set_content(reply.useRaw ? reply.raw : reply.body.dump(), "application/json");
+        res.set_content(reply.useRaw ? reply.raw : Dump(reply.body), "application/json");
     };
 
     if (auto fault = TakeFault(route)) {
@@ -443,7 +491,7 @@ void DevServer::Handle(const std::string& route, RouteFn fn, const httplib::Requ
                 return;
             case FaultKind::Envelope: {
                 ojson body = {{"statusCode", fault->value}, {"message", fault->text}};
-                res.set_content(body.dump(), "application/json");
+                res.set_content(Dump(body), "application/json");
                 return;
             }
             case FaultKind::ApplyThenDrop: {
@@ -481,6 +529,10 @@ DevServer::Reply DevServer::BadRequest(const std::string& why) {
 }
 
 std::optional<nlohmann::json> DevServer::JsonBody(const LoggedRequest& req, Reply& error) {
+    if (!ShallowEnough(req.body)) {
+        error = BadRequest("the body is nested too deeply");
+        return std::nullopt;
+    }
     nlohmann::json body = nlohmann::json::parse(req.body, nullptr, false);
     if (body.is_discarded() || !body.is_object()) {
         error = BadRequest("the body is not a JSON object");
@@ -558,6 +610,13 @@ nlohmann::json DevServer::UserProfile(const std::string& userid) const {
 void DevServer::SetUserDataHash(const std::string& userid, const std::string& hash) {
     std::lock_guard<std::mutex> lock(dbMutex_);
     Statement(db_, "UPDATE users SET data_hash = ?2 WHERE userid = ?1").Bind(1, userid).Bind(2, hash).Run();
+}
+
+std::string DevServer::IssueSocialToken(const std::string& account) {
+    std::lock_guard<std::mutex> lock(dbMutex_);
+    const std::string token = NewSecret(24);
+    Statement(db_, "INSERT INTO social_tokens(token, social_user) VALUES(?1, ?2)").Bind(1, token).Bind(2, account).Run();
+    return token;
 }
 
 void DevServer::SetEvent(const nlohmann::json& eventInfo) {

@@ -126,8 +126,20 @@ public:
     nlohmann::json UserProfile(const std::string& userid) const;
     // Links a cloud-backup hash to a game user (the hash that postUser compares x-gdh with).
     void SetUserDataHash(const std::string& userid, const std::string& hash);
+    // A social-network token for a local test account, as "/dev-social/login" hands out.
+    std::string IssueSocialToken(const std::string& account);
     // The season event the leaderboard routes answer with.
     void SetEvent(const nlohmann::json& eventInfo);
+
+    // Answers one request without the network and without faults: the route of its method and
+    // path, or a 404. The database must be open (Start, or OpenForRequests).
+    struct Answer {
+        int http = 200;
+        std::string body;
+    };
+    Answer Respond(const LoggedRequest& request);
+    // Opens the database without serving.
+    bool OpenForRequests() { return OpenDatabase(); }
 
     // Lower-case hex MD5, computed here on its own (not with the game's code).
     static std::string Md5Hex(const std::string& bytes);
@@ -144,7 +156,7 @@ private:
     bool OpenDatabase();
     void CreateSchema();
     void Seed();
-    void Route(httplib::Server& server, const char* method, const std::string& path, RouteFn fn);
+    static const std::vector<std::pair<std::string, RouteFn>>& Routes();
     void Handle(const std::string& route, RouteFn fn, const httplib::Request& req, httplib::Response& res);
     std::optional<Fault> TakeFault(const std::string& route);
     void WaitHeld(std::chrono::milliseconds limit);
