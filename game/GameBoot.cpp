@@ -23,6 +23,7 @@
 #include "monetisation/ads/GameAds.h"
 #include "monetisation/subscriptions/SubScriptionManager.h"
 #include "online/AuthenManager.h"
+#include "online/account/AccountPopups.h"
 #include "online/OnlineManager.h"
 #include "services/evaluate/EvaluateUserManager.h"
 #include "services/gate/StartGate.h"
@@ -61,6 +62,7 @@ void RegisterScreenTemplates() {
     RegisterCompletePopups();
     RegisterMoveLeftPopup();
     RegisterTutorialScreens();
+    RegisterAccountPopups();
     RegisterPlaceholderScreens();
 }
 
