@@ -14,6 +14,7 @@
 #include "meta/home/LevelItem.h"
 #include "meta/home/ScrollRectFaster.h"
 #include "monetisation/subscriptions/SubScriptionManager.h"
+#include "online/AuthenManager.h"
 #include "services/remoteconfig/GameRemoteConfig.h"
 
 #include "engine/assets/Templates.h"
@@ -166,6 +167,14 @@ GameObject* BuildMainMenu(engine::Scene& scene, GameObject* parent) {
     GameObject* right = kit::Node(panels, "RightPanel", {1, 0.5f}, {-kPanelInset, 80}, {200, 1000});
     menu->LeftPanel.Reset(left);
     menu->RightPanel.Reset(right);
+    // The account: link the social-network account, or unlink it once linked.
+    engine::ui::Button* account = kit::AddButton(left, "ButtonFB", kit::ButtonColour::Blue, "Account_Name", {0.5f, 1},
+                                                 {0, 0}, {200, 110}, 40);
+    account->OnClick().Add([] {
+        const AuthenManager* authen = AuthenManager::IsInstanceValid() ? AuthenManager::I() : nullptr;
+        const bool linked = authen && authen->IsUserFacebook();
+        CanvasManager::Push(std::string(linked ? GlobalInfo::UIFBLogoutPopup : GlobalInfo::UIFBLoginPopup));
+    });
     auto* animator = panels->AddComponent<engine::ui::Animator>();
     engine::Handle<RectTransform> l(RectOf(left)), r(RectOf(right));
     auto slide = [l, r](float out, float seconds) {

@@ -6,6 +6,9 @@
 #include "framework/save/SaveGameManager.h"
 #include "framework/ui/CanvasManager.h"
 #include "meta/home/MainMenu.h"
+#include "online/AuthenManager.h"
+
+#include "kits/social/SocialLogin.h"
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Random.h"
@@ -41,6 +44,8 @@ void GameHarness::ForgetRunState() {
     game::MainMenu::ResetStatics();
     game::GlobalInfo::ResetCurrentLanguage();
     game::GlobalInfo::SetLinks({});
+    game::AuthenManager::ResetStatics();
+    game::AuthenManager::MakeSocialKit = nullptr;
 }
 
 bool GameHarness::BootToStartScene() {
@@ -50,6 +55,7 @@ bool GameHarness::BootToStartScene() {
     o.dataDir = env_->Folder().string();
     o.seed = options_.seed;
     o.settings = options_.settings;
+    game::AuthenManager::MakeSocialKit = options_.socialKit;
     engine::Random::SetSeed(options_.seed);
     app_ = std::make_unique<engine::App>(o);
     if (!game::Boot(*app_)) {
