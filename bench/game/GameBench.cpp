@@ -12,7 +12,7 @@
 // one the program starts its own Xvfb. Sound is off in every run (SDL's dummy audio driver), so
 // the figures are the picture's and the game's alone.
 
-#include "app/GameBoot.h"
+#include "game/GameBoot.h"
 #include "engine/core/App.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"

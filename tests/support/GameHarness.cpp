@@ -1,8 +1,8 @@
 #include "tests/support/GameHarness.h"
 
-#include "app/GameBoot.h"
-#include "app/GameManager.h"
-#include "app/GlobalInfo.h"
+#include "game/GameBoot.h"
+#include "state/GameManager.h"
+#include "state/GlobalInfo.h"
 #include "framework/save/SaveGameManager.h"
 #include "framework/ui/CanvasManager.h"
 
@@ -23,6 +23,7 @@ GameHarness::GameHarness(GameHarnessOptions options)
     engine::Resources::SetRoot(std::filesystem::path(ZEP_SOURCE_DIR) / "resources");
     engine::DeviceOverrides overrides = engine::Device::Overrides();
     overrides.locale = options_.locale;
+    overrides.reachability = options_.reachability;
     engine::Device::SetOverrides(overrides);
     engine::Device::ResetCache();
     ForgetRunState();
@@ -40,20 +41,28 @@ void GameHarness::ForgetRunState() {
     game::GlobalInfo::SetLinks({});
 }
 
-bool GameHarness::Boot() {
+bool GameHarness::BootToStartScene() {
     if (app_) return true;
     engine::AppOptions o;
     o.headless = true;
     o.dataDir = env_->Folder().string();
     o.seed = options_.seed;
+    o.settings = options_.settings;
     engine::Random::SetSeed(options_.seed);
     app_ = std::make_unique<engine::App>(o);
     if (!game::Boot(*app_)) {
         app_.reset();
         return false;
     }
-    // Frame 1 runs the start scene, which loads the main scene when it ends; frame 2 starts it.
-    Step(2);
+    Step();
+    return true;
+}
+
+bool GameHarness::Boot() {
+    if (app_) return app_->ActiveSceneIndex() == game::kMainSceneIndex;
+    if (!BootToStartScene()) return false;
+    // Frame 1 runs the start scene, whose gate loads the main scene when it ends; frame 2 starts it.
+    Step();
     return app_->ActiveSceneIndex() == game::kMainSceneIndex;
 }
 

@@ -25,6 +25,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace game {
 class BaseUIMenu;
@@ -39,6 +41,10 @@ struct GameHarnessOptions {
     // The system locale the game sees ("ja_JP.UTF-8" for a Japanese system).
     std::string locale = "en_US.UTF-8";
     double frameSeconds = 1.0 / 60.0;
+    // Settings as `--set key=value` gives them.
+    std::vector<std::pair<std::string, std::string>> settings;
+    // The network the game sees (the default: none).
+    engine::NetworkReachability reachability = engine::NetworkReachability::NotReachable;
 };
 
 class GameHarness {
@@ -51,6 +57,9 @@ public:
     // Makes the app and runs game::Boot, then steps the frames that open the main scene (its
     // start-up runs in the first frame after it loads). False when booting failed.
     bool Boot();
+    // Makes the app, runs game::Boot and steps the start scene's first frame, whatever the
+    // start gate then decides. False when booting failed.
+    bool BootToStartScene();
     // Ends the run as closing the window does (quit notifications, then everything destroyed).
     void Shutdown();
     // Shutdown, then forgets what a new process would not know and boots again on the same
