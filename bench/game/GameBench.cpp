@@ -133,14 +133,15 @@ int Child(const std::string& sceneName, bool headless, const std::string& dataDi
     if (prepare) return code;
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    std::printf("RESULT cpu_per_s=%.4f p50=%.3f p99=%.3f rss_mb=%.1f speed=%.2f frames=%zu\n",
+    std::printf("RESULT cpu_per_s=%.4f p50=%.3f p99=%.3f rss_mb=%.1f speed=%.2f cpu_speed=%.2f frames=%zu\n",
                 game > 0 ? cpu / game : 0.0, Percentile(frameMs, 0.5), Percentile(frameMs, 0.99),
-                double(u.ru_maxrss) / 1024.0, wall > 0 ? game / wall : 0.0, frameMs.size());
+                double(u.ru_maxrss) / 1024.0, wall > 0 ? game / wall : 0.0, cpu > 0 ? game / cpu : 0.0,
+                frameMs.size());
     return code;
 }
 
 struct Result {
-    double cpuPerS = 0, p50 = 0, p99 = 0, rssMb = 0, speed = 0;
+    double cpuPerS = 0, p50 = 0, p99 = 0, rssMb = 0, speed = 0, cpuSpeed = 0;
     bool ok = false;
 };
 
@@ -193,6 +194,7 @@ Result RunChild(const std::string& self, const std::string& scene, bool headless
     r.p99 = values["p99"];
     r.rssMb = values["rss_mb"];
     r.speed = values["speed"];
+    r.cpuSpeed = values["cpu_speed"];
     r.ok = true;
     return r;
 }
@@ -279,7 +281,9 @@ int main(int argc, char** argv) {
             }
         }
 
-    std::printf("| scene | mode | CPU s per s of game | frame p50 ms | frame p99 ms | peak RSS MB | x real time |\n");
+    // Headless speed two ways: game seconds per wall second (what a shared, busy machine gives),
+    // and per CPU second (what the program itself costs).
+    std::printf("| scene | mode | CPU s per s of game | frame p50 ms | frame p99 ms | peak RSS MB | x real time (wall / CPU) |\n");
     std::printf("|---|---|---|---|---|---|---|\n");
     for (auto& scene : Scenes())
         for (auto& mode : modes) {
@@ -290,10 +294,12 @@ int main(int argc, char** argv) {
                 for (auto& r : it->second) v.push_back(r.*field);
                 return Percentile(v, 0.5);
             };
+            std::string speed = mode == "headless" ? std::to_string(int(median(&Result::speed) + 0.5)) + " / " +
+                                                         std::to_string(int(median(&Result::cpuSpeed) + 0.5))
+                                                   : "1";
             std::printf("| %s (%.0f s) | %s | %.3f | %.2f | %.2f | %.0f | %s |\n", scene.what, scene.duration,
                         mode.c_str(), median(&Result::cpuPerS), median(&Result::p50), median(&Result::p99),
-                        median(&Result::rssMb),
-                        mode == "headless" ? std::to_string(int(median(&Result::speed) + 0.5)).c_str() : "1");
+                        median(&Result::rssMb), speed.c_str());
         }
     fs::remove_all(root);
     return 0;

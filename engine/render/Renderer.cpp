@@ -75,6 +75,8 @@ bool Renderer::Init(RenderMode mode, int width, int height) {
     mode_ = RenderMode::Null;
     framesRendered_ = 0;
     pixelsRasterized_ = 0;
+    drawOnDemand_ = false;
+    frameSkipped_ = false;
     lastDrawn_.clear();
     if (surface_) SDL_FreeSurface(surface_);
     surface_ = nullptr;
@@ -140,8 +142,8 @@ bool Renderer::Init(RenderMode mode, int width, int height) {
 
 void Renderer::Shutdown() {
     if (!initialized_) return;
-    // The last frame stays readable after Shutdown.
-    DrawPending();
+    // The last frame stays readable after Shutdown (one never built is not built now).
+    if (!frameSkipped_) DrawPending();
     initialized_ = false;
     if (app_ && App::Current() == app_)
         for (auto id : hooks_) app_->RemoveFrameHook(id);
@@ -178,6 +180,20 @@ void Renderer::RemoveOverlay(OverlayId id) {
 
 void Renderer::RenderFrame() {
     if (mode_ == RenderMode::Null || !surface_) return;
+    ++framesRendered_;
+    if (drawOnDemand_ && mode_ == RenderMode::Offscreen) {
+        frameSkipped_ = true;
+        return;
+    }
+    BuildFrame();
+    if (mode_ == RenderMode::Window) {
+        DrawPending();
+        Present();
+    }
+}
+
+void Renderer::BuildFrame() {
+    frameSkipped_ = false;
     frameList_.Clear();
     Camera* camera = Camera::Main();
     Color background = camera ? camera->backgroundColor : Color::Black();
@@ -199,15 +215,16 @@ void Renderer::RenderFrame() {
 
     rasterizer_.TrackFrame(surface_->w, surface_->h, frameList_, background);
     rasterizer_.EndFrame();
-    ++framesRendered_;
-    if (mode_ == RenderMode::Window) {
-        DrawPending();
-        Present();
-    }
 }
 
 void Renderer::DrawPending() {
-    if (!surface_ || !rasterizer_.HasDamage()) return;
+    if (!surface_) return;
+    if (frameSkipped_) {
+        // Someone looks after all: from now on every frame is built.
+        drawOnDemand_ = false;
+        BuildFrame();
+    }
+    if (!rasterizer_.HasDamage()) return;
     bool locked = SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) == 0;
     RasterTarget target{static_cast<Pixel*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4};
     lastDrawn_ = rasterizer_.DrawDamage(target);

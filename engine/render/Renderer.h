@@ -52,6 +52,13 @@ public:
     void RemoveOverlay(OverlayId id);
     size_t OverlayCount() const { return overlays_.size(); }
 
+    // Offscreen frames that nobody will look at need not be drawn at all. With draw on demand,
+    // RenderFrame only counts the frame; the first read (ReadPixel, Capture, SaveScreenshot)
+    // draws the scene as it stands then and turns drawing back on for every later frame. For
+    // headless runs with no picture to take. Init turns it off.
+    void SetDrawOnDemand(bool on) { drawOnDemand_ = on; }
+    bool DrawsOnDemand() const { return drawOnDemand_; }
+
     // One frame (the Render phase calls it): clear with the main camera's background (black
     // without a camera), the world pass, the overlays. Only the pixels that differ from the last
     // frame are rasterised, and in the window only they are shown. Offscreen, the pixels are
@@ -94,6 +101,8 @@ private:
     void HandleEvent(const SDL_Event& e);
     Vec2 WindowToTarget(float x, float y) const;
     int FingerSlot(int64_t finger, bool create);
+    // The frame's draw list, tracked against the last one.
+    void BuildFrame();
     // Rasterises what the frames since the last call changed.
     void DrawPending();
     void Present();
@@ -128,6 +137,8 @@ private:
     bool presentAll_ = true;              // the window's pixels are lost (shown, exposed, resized)
     SDL_Surface* presentedTo_ = nullptr;  // the window surface the last present went to
     bool presentThroughTexture_ = false;
+    bool drawOnDemand_ = false;
+    bool frameSkipped_ = false;  // the last frame was counted but not built
 };
 
 }  // namespace engine

@@ -350,7 +350,6 @@ bool MapRect(const DrawVertex& a, const DrawVertex& b, const DrawVertex& d, cons
     m.uRight = (aLeft ? b.uv.x : a.uv.x) * w;
     m.vTop = (aTop ? a.uv.y : d.uv.y) * h;
     m.vBottom = (aTop ? d.uv.y : a.uv.y) * h;
-    m.sm.SetBounds(m.uLeft, m.uRight, m.vTop, m.vBottom);
     m.dudx = (m.uRight - m.uLeft) / float(m.full.x1 - m.full.x0);
     m.dvdy = (m.vBottom - m.vTop) / float(m.full.y1 - m.full.y0);
     m.nearest = NearOne(m.dudx) && NearOne(m.dvdy);
@@ -547,10 +546,12 @@ struct Primitive {
     PixelBox box;          // clipped to its batch's clip and the target
     uint64_t signature = 0;
     RectMap map;
-    const SoftwareRasterizer::Resampled* cached = nullptr;
-    // A filtered copy to make when the rectangle is drawn (its size was seen before).
+    // Work left for when the primitive is first drawn: the sampler's bounds, and the lookup of a
+    // filtered copy (resample) under key.
+    bool ready = false;
     bool resample = false;
     SoftwareRasterizer::ResampleKey key;
+    const SoftwareRasterizer::Resampled* cached = nullptr;
 };
 
 // What decides a primitive's pixels: its texture and version, its clip and its vertices.
@@ -853,50 +854,57 @@ void SoftwareRasterizer::Collect(int width, int height, const DrawList& list) {
                            &vd = vertices[size_t(indices[i + 5])];
                 if (IsAxisAlignedQuad(va, vb, vc, vd)) {
                     i += 6;
-                    Primitive p;
+                    // Filled in place: a primitive is large, and most are kept.
+                    Primitive& p = f.prims.emplace_back();
                     p.batch = uint32_t(b);
                     p.rect = true;
                     p.v[0] = i0;
-                    if (!MapRect(va, vb, vd, st.texture, p.map)) continue;
+                    if (!MapRect(va, vb, vd, st.texture, p.map)) {
+                        f.prims.pop_back();
+                        continue;
+                    }
                     p.box = p.map.full.Intersect(st.clip);
-                    if (p.box.Empty() || MakeTint(va.color).a == 0) continue;
+                    if (p.box.Empty() || MakeTint(va.color).a == 0) {
+                        f.prims.pop_back();
+                        continue;
+                    }
                     int64_t area = int64_t(p.map.full.x1 - p.map.full.x0) * int64_t(p.map.full.y1 - p.map.full.y0);
                     if (st.texture && !p.map.nearest && area <= kMaxResamplePixels) {
-                        ResampleKey key{st.texture->id, st.texture->version, p.map.uLeft, p.map.vTop, p.map.uRight,
-                                        p.map.vBottom, p.map.full.x1 - p.map.full.x0, p.map.full.y1 - p.map.full.y0};
-                        p.cached = FindResampled(key, p.resample);
-                        p.key = key;
+                        p.resample = true;
+                        p.key = {st.texture->id, st.texture->version, p.map.uLeft, p.map.vTop, p.map.uRight,
+                                 p.map.vBottom, p.map.full.x1 - p.map.full.x0, p.map.full.y1 - p.map.full.y0};
                     }
                     Signature sig = common;
                     for (const DrawVertex* v : {&va, &vb, &vc, &vd}) sig.Add(*v);
                     sig.Add(p.box);
                     p.signature = sig.h;
-                    f.prims.push_back(p);
                     continue;
                 }
             }
             i += 3;
             if (!valid(i0) || !valid(i1) || !valid(i2)) continue;
-            Primitive p;
+            const Vec2 &a = vertices[size_t(i0)].position, &bb = vertices[size_t(i1)].position,
+                       &c = vertices[size_t(i2)].position;
+            if (!Finite(a) || !Finite(bb) || !Finite(c)) continue;
+            Primitive& p = f.prims.emplace_back();
             p.batch = uint32_t(b);
             p.v[0] = i0;
             p.v[1] = i1;
             p.v[2] = i2;
-            const Vec2 &a = vertices[size_t(i0)].position, &bb = vertices[size_t(i1)].position,
-                       &c = vertices[size_t(i2)].position;
-            if (!Finite(a) || !Finite(bb) || !Finite(c)) continue;
             // A pixel further in than the bounding box's own cover range is never touched; one
             // pixel more on each side keeps the box safe from rounding at the edges.
             p.box.y0 = CoverStart(std::min({a.y, bb.y, c.y}), st.clip.y0, st.clip.y1);
             p.box.y1 = CoverStart(std::max({a.y, bb.y, c.y}), st.clip.y0, st.clip.y1);
             p.box.x0 = std::max(st.clip.x0, CoverStart(std::min({a.x, bb.x, c.x}), st.clip.x0, st.clip.x1) - 1);
             p.box.x1 = std::min(st.clip.x1, CoverStart(std::max({a.x, bb.x, c.x}), st.clip.x0, st.clip.x1) + 1);
-            if (p.box.Empty()) continue;
+            if (p.box.Empty()) {
+                f.prims.pop_back();
+                continue;
+            }
             Signature sig = common;
             for (int k : p.v) sig.Add(vertices[size_t(k)]);
             sig.Add(p.box);
             p.signature = sig.h;
-            f.prims.push_back(p);
         }
     }
 }
@@ -929,14 +937,21 @@ void SoftwareRasterizer::Rasterize(const RasterTarget& target, const std::vector
             }
     }
     Frame& f = *collected_;
-    // Filtered copies are made here, when they are drawn, and not by tracking alone.
+    // What only drawing needs is done here, for the primitives drawn, not by tracking alone.
+    seenBefore_ = std::move(seen_);
+    seen_.clear();
     for (Primitive& p : f.prims) {
-        if (!p.resample || p.cached) continue;
-        for (const PixelBox& b : boxes)
-            if (!p.box.Intersect(b).Empty()) {
-                p.cached = Resample(p.key, *f.batches[p.batch].texture);
-                break;
-            }
+        if (p.ready) continue;
+        bool touched = false;
+        for (const PixelBox& b : boxes) touched = touched || !p.box.Intersect(b).Empty();
+        if (!touched) continue;
+        p.ready = true;
+        if (!p.rect || !f.batches[p.batch].texture) continue;
+        p.map.sm.SetBounds(p.map.uLeft, p.map.uRight, p.map.vTop, p.map.vBottom);
+        if (!p.resample) continue;
+        bool make = false;
+        p.cached = FindResampled(p.key, make);
+        if (make) p.cached = Resample(p.key, *f.batches[p.batch].texture);
     }
     const std::vector<PixelBox>& parts = boxes;
     const std::vector<int>& bandList = bands;
@@ -1029,31 +1044,46 @@ void SoftwareRasterizer::TrackFrame(int width, int height, const DrawList& list,
     // unmatched primitive touches is covered by the same primitives in the same order in both
     // frames, so it keeps its value. Everything unmatched is damage.
     if (!fullDamage_) {
-        thread_local std::unordered_map<uint64_t, std::vector<uint32_t>> byKey;
-        thread_local std::vector<char> oldMatched;
-        byKey.clear();
-        for (uint32_t i = 0; i < lastSignatures_.size(); ++i) byKey[lastSignatures_[i].first].push_back(i);
-        oldMatched.assign(lastSignatures_.size(), 0);
-        std::unordered_map<uint64_t, size_t> cursor;
-        int64_t lastMatched = -1;
-        for (const Primitive& p : prims) {
-            bool matched = false;
-            auto it = byKey.find(p.signature);
-            if (it != byKey.end()) {
-                size_t& c = cursor[p.signature];
-                const auto& candidates = it->second;
-                while (c < candidates.size() && int64_t(candidates[c]) <= lastMatched) ++c;
-                if (c < candidates.size() && lastSignatures_[candidates[c]].second == ToRect(p.box)) {
-                    lastMatched = candidates[c];
-                    oldMatched[size_t(lastMatched)] = 1;
-                    ++c;
-                    matched = true;
+        const size_t n = prims.size(), m = lastSignatures_.size();
+        auto same = [&](size_t i, size_t j) {
+            return prims[i].signature == lastSignatures_[j].first && ToRect(prims[i].box) == lastSignatures_[j].second;
+        };
+        // Most of a frame is usually what the last one drew, in the same order: the common start
+        // and end are matched at once, and only what lies between is looked up.
+        size_t head = 0;
+        while (head < n && head < m && same(head, head)) ++head;
+        size_t tail = 0;
+        while (tail < n - head && tail < m - head && same(n - 1 - tail, m - 1 - tail)) ++tail;
+        const size_t newEnd = n - tail, oldEnd = m - tail;
+        if (head < newEnd || head < oldEnd) {
+            thread_local std::unordered_map<uint64_t, std::vector<uint32_t>> byKey;
+            thread_local std::unordered_map<uint64_t, size_t> cursor;
+            thread_local std::vector<char> oldMatched;
+            byKey.clear();
+            cursor.clear();
+            for (size_t j = head; j < oldEnd; ++j) byKey[lastSignatures_[j].first].push_back(uint32_t(j));
+            oldMatched.assign(m, 0);
+            int64_t lastMatched = int64_t(head) - 1;
+            for (size_t i = head; i < newEnd; ++i) {
+                const Primitive& p = prims[i];
+                bool matched = false;
+                auto it = byKey.find(p.signature);
+                if (it != byKey.end()) {
+                    size_t& c = cursor[p.signature];
+                    const auto& candidates = it->second;
+                    while (c < candidates.size() && int64_t(candidates[c]) <= lastMatched) ++c;
+                    if (c < candidates.size() && same(i, candidates[c])) {
+                        lastMatched = candidates[c];
+                        oldMatched[size_t(lastMatched)] = 1;
+                        ++c;
+                        matched = true;
+                    }
                 }
+                if (!matched) AddDamage(ToRect(p.box));
             }
-            if (!matched) AddDamage(ToRect(p.box));
+            for (size_t j = head; j < oldEnd; ++j)
+                if (!oldMatched[j]) AddDamage(lastSignatures_[j].second);
         }
-        for (size_t i = 0; i < lastSignatures_.size(); ++i)
-            if (!oldMatched[i]) AddDamage(lastSignatures_[i].second);
     }
     lastSignatures_.clear();
     for (const Primitive& p : prims) lastSignatures_.emplace_back(p.signature, ToRect(p.box));
@@ -1094,8 +1124,6 @@ void SoftwareRasterizer::EndFrame() {
             ++it;
         }
     }
-    seenBefore_ = std::move(seen_);
-    seen_.clear();
 }
 
 }  // namespace engine
