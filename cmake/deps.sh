@@ -6,7 +6,9 @@ zep_install_deps() {
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
     nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libfmt-dev libutf8proc-dev
     libcpp-httplib-dev libnotify-dev libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-dejavu-core fonts-vlgothic ca-certificates openssl xvfb xauth "$@")
+    clang libclang-rt-14-dev
+    xvfb xauth
+    fonts-dejavu-core fonts-vlgothic ca-certificates openssl "$@")
   local missing=()
   for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
