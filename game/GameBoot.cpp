@@ -6,6 +6,7 @@
 #include "state/GlobalInfo.h"
 #include "game/LevelSession.h"
 #include "game/PlaceholderScreens.h"
+#include "game/PushTokenBridge.h"
 #include "framework/screens/CommonScreens.h"
 #include "framework/singleton/MainThreadDispatcher.h"
 #include "framework/sound/SoundController.h"
@@ -27,6 +28,7 @@
 #include "monetisation/purchases/StoreTryout.h"
 #include "monetisation/subscriptions/SubScriptionManager.h"
 #include "online/AuthenManager.h"
+#include "online/account/AccountPopups.h"
 #include "online/OnlineManager.h"
 #include "services/evaluate/EvaluateUserManager.h"
 #include "services/gate/StartGate.h"
@@ -35,9 +37,11 @@
 #include "services/remoteconfig/RemoteConfigHooks.h"
 #include "services/tracking/GameTracking.h"
 
+#include "kits/social/DesktopSocialLogin.h"
 #include "kits/store/SandboxStore.h"
 
 #include "engine/Engine.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Clock.h"
 #include "engine/io/DataFolder.h"
 #include "engine/text/Localization.h"
@@ -68,6 +72,7 @@ void RegisterScreenTemplates() {
     RegisterCompletePopups();
     RegisterMoveLeftPopup();
     RegisterTutorialScreens();
+    RegisterAccountPopups();
     RegisterPlaceholderScreens();
 }
 
@@ -92,6 +97,9 @@ void WireServiceHooks() {
     EvaluateUserHooks::TrackTotalAdsReward = [](int total) { GameTracking::TrackTotalAdsReward(total); };
     EvaluateUserHooks::TrackTotalAdsRewardPerStage = [](int total) { GameTracking::TrackTotalAdsRewardPerStage(total); };
     GameAds::PlayTime = [] { return LevelTrackingBridge::LastPlayTime; };
+    GameTracking::TeamNameProvider = [] {
+        return OnlineManager::IsInstanceValid() ? OnlineManager::I()->TeamName() : std::string();
+    };
     TrackingManager::PackageIdentifierToPackageInfo = [](const std::string& id, bool defaultCatalogue) {
         IAPManager* iap = IAPManager::I();
         return iap ? iap->PackageIdentifierToPackageInfo(id, defaultCatalogue) : nullptr;
@@ -99,6 +107,16 @@ void WireServiceHooks() {
     RemoteConfigHooks::UpdateIapConfigExt = [](const std::map<std::string, int>& counts) {
         if (GameIAP* iap = GameIAP::Instance()) iap->UpdateIapConfigExt(counts);
     };
+    // The social-network login of the desktop build: a local test account on the development
+    // server (tests may have put a scripted kit in first).
+    if (!AuthenManager::MakeSocialKit) {
+        AuthenManager::MakeSocialKit = []() -> std::unique_ptr<kits::SocialLogin> {
+            const auto& settings = engine::Settings::I();
+            return std::make_unique<kits::DesktopSocialLogin>(
+                settings.GetString(AuthenManager::kAuthUrlSetting) + "/dev-social/login",
+                settings.GetString("social_test_account", "player"));
+        };
+    }
 }
 
 // The desktop store: every purchase is confirmed in the sandbox dialog of the game window.
@@ -141,6 +159,7 @@ void BuildMainScene(engine::Scene& scene) {
     Place<OnlineManager>(scene, "OnlineManager");
     Place<AuthenManager>(scene, "AuthenManager");
     Place<LevelManager>(scene, "LevelManager");
+    Place<PushTokenBridge>(scene, "PushTokenBridge");
     Place<NotifyManager>(scene, "NotifyManager");
 
     engine::GameObject* canvas = engine::ui::CreateUIObject(scene, "Canvas");
