@@ -7,6 +7,8 @@
 #include "monetisation/purchases/SandboxStorePopup.h"
 #include "monetisation/subscriptions/SubScriptionManager.h"
 #include "state/GameData.h"
+#include "state/GameDataSave.h"
+#include "state/GlobalInfo.h"
 
 #include "engine/io/PreferenceStore.h"
 
@@ -18,6 +20,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -70,6 +73,10 @@ TEST_F(SandboxPurchaseBootTest, ACoinPackBoughtThenKilledBeforeTheCoinFlyLandsIs
         "test");
     game.Step();
     ASSERT_TRUE(game.Screen(game::SandboxStorePopup::kIdentifier));
+    if (const char* dir = std::getenv("ZEP_PURCHASE_SHOTS")) {
+        game.StepSeconds(0.6);
+        game.Screenshot(std::string(dir) + "/sandbox-store-dialog-harness.png");
+    }
     EXPECT_TRUE(game.TapNamed(game::SandboxStorePopup::kIdentifier, "ButtonBuy"));
     Settle();
     EXPECT_FALSE(game.Screen(game::SandboxStorePopup::kIdentifier));
@@ -155,6 +162,18 @@ TEST_F(SandboxPurchaseBootTest, ASubscriptionBoughtInTheSandboxRunsAWeekAndIsRep
     Settle();
     game::SubScriptionManager* sub = game::SubScriptionManager::I();
     ASSERT_TRUE(sub->IsHaveSubScription());
+    // The first day's gift opens once no other popup is shown; the boosters come with the claim.
+    const std::string gift(game::GlobalInfo::UIRewardBoosterSubScriptionPopup);
+    ASSERT_TRUE(game.StepUntil([&] { return game.Screen(gift) != nullptr; }, 2));
+    const int bombs = game::GameData::I()->GetBoosterDataSave(game::BoosterType::Bomb)->Amount;
+    if (const char* dir = std::getenv("ZEP_PURCHASE_SHOTS")) {
+        game.StepSeconds(0.6);
+        game.Screenshot(std::string(dir) + "/subscription-gift.png");
+    }
+    ASSERT_TRUE(game.TapNamed(gift, "ButtonClaim"));
+    EXPECT_FALSE(game.Screen(gift));
+    EXPECT_EQ(game::GameData::I()->GetBoosterDataSave(game::BoosterType::Bomb)->Amount, bombs + 1);
+    EXPECT_EQ(sub->GetMultipDailyReward(), 2);
     EXPECT_EQ(engine::PreferenceStore::Main().GetInt("af_pay_sub", 0), 1);
     game::GameIAP::Instance()->OnIAPPackRefreshed();
     game.Step(2);
