@@ -29,6 +29,8 @@
 #include "services/remoteconfig/RemoteConfigHooks.h"
 #include "services/tracking/GameTracking.h"
 
+#include "kits/ads/DesktopAdKit.h"
+
 #include "engine/Engine.h"
 #include "engine/core/App.h"
 #include "engine/core/Scene.h"
@@ -88,6 +90,21 @@ void WireServiceHooks() {
     EvaluateUserHooks::TrackTotalAdsReward = [](int total) { GameTracking::TrackTotalAdsReward(total); };
     EvaluateUserHooks::TrackTotalAdsRewardPerStage = [](int total) { GameTracking::TrackTotalAdsRewardPerStage(total); };
     GameAds::PlayTime = [] { return LevelTrackingBridge::LastPlayTime; };
+    WireAdverts();
+}
+
+// The game shows house adverts through the desktop mediation kit; its fill and timings are
+// settings, so every advert outcome can be tried in the window.
+void WireAdverts() {
+    AdsManager::MakeKit = [] { return std::make_shared<kits::DesktopAdKit>(kits::DesktopAdKit::SettingsFromEngine()); };
+    GameManager::ShowInterruptAdvert = [](std::function<void()> done) {
+        GameAds::ShowInterAds([done = std::move(done)](bool) { done(); }, "interrupt");
+    };
+    GameManager::IsFullscreenAdShowing = [] { return GameAds::IsFullscreenAdShowing(); };
+    GameManager::IsShowAdsInterrupt = [] {
+        GameRemoteConfig* remote = GameRemoteConfig::IsInstanceValid() ? GameRemoteConfig::I() : nullptr;
+        return !remote || remote->IsShowAdsInterrupt();
+    };
 }
 
 void BuildMainScene(engine::Scene& scene) {
@@ -102,7 +119,7 @@ void BuildMainScene(engine::Scene& scene) {
     Place<MainThreadDispatcher>(scene, "MainThreadDispatcher");
     Place<SoundController>(scene, "SoundController");
     Place<GameData>(scene, "GameData");
-    Place<AdsManager>(scene, "AdsManager");
+    Place<GameAds>(scene, "AdsManager");
     Place<SubScriptionManager>(scene, "SubScriptionManager");
     Place<PiggyBankManager>(scene, "PiggyBankManager");
     Place<GameRemoteConfig>(scene, "GameRemoteConfig");

@@ -166,6 +166,7 @@ void GameManager::Start() {
     // Every scene-placed manager has registered by now: the scene's Awakes all ran first.
     RegisterSaveOwners();
     SaveGameManager::I().Load(true, true, true);
+    if (AdsManager* ads = AdsManager::I()) ads->UpdateAdThread();
     LinkPopupChain();
 
     if (BaseUIMenu* first = CanvasManager::Init(std::string(GlobalInfo::UIDefaultPath), std::string(GlobalInfo::UILoading)))
@@ -227,6 +228,9 @@ void GameManager::EntryStep() {
     RequestedLevelIndex = 0;
     GameTracking::TrackingBeginTutorial();
     StartGame();
+    GlobalInfo* info = GlobalInfo::IsInstanceValid() ? GlobalInfo::I() : nullptr;
+    AdsManager* ads = AdsManager::IsInstanceValid() ? AdsManager::I() : nullptr;
+    if (info && info->IsStatusBanerAndAdsInter && ads && !ads->IsAdsRemoved()) ads->ShowBanner();
 }
 
 namespace {

@@ -87,6 +87,7 @@ public:
     void AddBoosterCharge(int index, int units) override;
     void ResetBoosterMeter(int index) override;
     void ShowThreeMovesButton() override;
+    void HideThreeMovesButton() override;
     // The in-level effects the board asks for, drawn by the level's effects object.
     void SetEffects(InGameEffects* effects);
     void CollectToBomb(engine::Vec2 world, const std::string& sprite) override;

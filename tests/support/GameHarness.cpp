@@ -8,6 +8,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Random.h"
+#include "engine/core/Settings.h"
 #include "engine/input/ScriptRunner.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -52,6 +53,7 @@ bool GameHarness::Boot() {
         app_.reset();
         return false;
     }
+    for (const auto& [key, value] : options_.settings) engine::Settings::I().Set(key, value);
     // Frame 1 runs the start scene, which loads the main scene when it ends; frame 2 starts it.
     Step(2);
     return app_->ActiveSceneIndex() == game::kMainSceneIndex;

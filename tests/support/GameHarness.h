@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,9 @@ struct GameHarnessOptions {
     // The system locale the game sees ("ja_JP.UTF-8" for a Japanese system).
     std::string locale = "en_US.UTF-8";
     double frameSeconds = 1.0 / 60.0;
+    // Settings set after the engine read its own (the house adverts never fill unless a test
+    // asks for them, so the flows of other tests are not interrupted by adverts).
+    std::map<std::string, std::string> settings{{"ads_fill_rate", "0"}};
 };
 
 class GameHarness {
