@@ -25,6 +25,8 @@
 #include "online/AuthenManager.h"
 #include "online/OnlineManager.h"
 #include "services/evaluate/EvaluateUserManager.h"
+#include "services/gate/StartGate.h"
+#include "services/notify/NotifyManager.h"
 #include "services/remoteconfig/GameRemoteConfig.h"
 #include "services/remoteconfig/RemoteConfigHooks.h"
 #include "services/tracking/GameTracking.h"
@@ -40,14 +42,6 @@
 namespace game {
 
 namespace {
-
-// The start scene's one component: it opens the main scene once the first frame runs.
-class StartSceneLoader : public engine::Component {
-public:
-    void Start() override {
-        if (engine::App* app = engine::App::Current()) app->LoadScene(kMainSceneIndex);
-    }
-};
 
 template <typename T>
 T* Place(engine::Scene& scene, const char* name) {
@@ -127,6 +121,7 @@ void BuildMainScene(engine::Scene& scene) {
     Place<OnlineManager>(scene, "OnlineManager");
     Place<AuthenManager>(scene, "AuthenManager");
     Place<LevelManager>(scene, "LevelManager");
+    Place<NotifyManager>(scene, "NotifyManager");
 
     engine::GameObject* canvas = engine::ui::CreateUIObject(scene, "Canvas");
     canvas->AddComponent<engine::ui::Canvas>();
@@ -136,9 +131,10 @@ void BuildMainScene(engine::Scene& scene) {
 bool Boot(engine::App& app) {
     if (!engine::StartServices(app)) return false;
     RegisterScreenTemplates();
-    // The start scene opens the main scene straight away; the start gate by language and region
-    // joins it later.
-    app.RegisterScene(kStartSceneIndex, [](engine::Scene& scene) { Place<StartSceneLoader>(scene, "StartScene"); });
+    // The start scene holds the start gate, which opens the main scene when the game may run here.
+    app.RegisterScene(kStartSceneIndex, [](engine::Scene& scene) {
+        Place<APlayerFilter>(scene, "StartScene")->NextSceneIndex = kMainSceneIndex;
+    });
     app.RegisterScene(kMainSceneIndex, BuildMainScene);
     app.LoadScene(kStartSceneIndex);
     return true;

@@ -19,6 +19,7 @@
 #include "online/AuthenManager.h"
 #include "online/OnlineManager.h"
 #include "services/evaluate/EvaluateUserManager.h"
+#include "services/gate/StartGate.h"
 #include "services/remoteconfig/GameRemoteConfig.h"
 
 #include "engine/assets/Templates.h"
@@ -443,11 +444,18 @@ TEST(FlowLanguageTest, AJapaneseSystemPlaysInJapaneseAndAChineseOneIsRestricted)
         testsupport::GameHarnessOptions o;
         o.locale = c.locale;
         GameHarness game(o);
-        ASSERT_TRUE(game.Boot()) << c.locale;
+        // A restricted system never gets past the start gate, so the main scene never loads.
+        ASSERT_EQ(game.Boot(), !c.restricted) << c.locale;
+        EXPECT_EQ(GameManager::MaybeChina(), c.restricted) << c.locale;
+        if (c.restricted) {
+            EXPECT_NE(game::APlayerFilter::LastResult(), game::GateResult::Passed) << c.locale;
+            continue;
+        }
         EXPECT_EQ(engine::Localization::CurrentLanguage(), c.language) << c.locale;
         EXPECT_EQ(GameManager::IsChina, c.restricted) << c.locale;
         EXPECT_FALSE(GameManager::IsIpad) << c.locale;  // 540 x 960 is phone-shaped
     }
+    game::APlayerFilter::ResetLastResult();
     engine::Localization::SetLanguage(engine::Language::English);
 }
 

@@ -8,7 +8,6 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Random.h"
-#include "engine/core/Settings.h"
 #include "engine/input/ScriptRunner.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -24,6 +23,7 @@ GameHarness::GameHarness(GameHarnessOptions options)
     engine::Resources::SetRoot(std::filesystem::path(ZEP_SOURCE_DIR) / "resources");
     engine::DeviceOverrides overrides = engine::Device::Overrides();
     overrides.locale = options_.locale;
+    overrides.reachability = options_.reachability;
     engine::Device::SetOverrides(overrides);
     engine::Device::ResetCache();
     ForgetRunState();
@@ -41,21 +41,29 @@ void GameHarness::ForgetRunState() {
     game::GlobalInfo::SetLinks({});
 }
 
-bool GameHarness::Boot() {
+bool GameHarness::BootToStartScene() {
     if (app_) return true;
     engine::AppOptions o;
     o.headless = true;
     o.dataDir = env_->Folder().string();
     o.seed = options_.seed;
+    o.settings = {{"ads_fill_rate", options_.adsFillRate}};
+    o.settings.insert(o.settings.end(), options_.settings.begin(), options_.settings.end());
     engine::Random::SetSeed(options_.seed);
     app_ = std::make_unique<engine::App>(o);
     if (!game::Boot(*app_)) {
         app_.reset();
         return false;
     }
-    for (const auto& [key, value] : options_.settings) engine::Settings::I().Set(key, value);
-    // Frame 1 runs the start scene, which loads the main scene when it ends; frame 2 starts it.
-    Step(2);
+    Step();
+    return true;
+}
+
+bool GameHarness::Boot() {
+    if (app_) return app_->ActiveSceneIndex() == game::kMainSceneIndex;
+    if (!BootToStartScene()) return false;
+    // Frame 1 runs the start scene, whose gate loads the main scene when it ends; frame 2 starts it.
+    Step();
     return app_->ActiveSceneIndex() == game::kMainSceneIndex;
 }
 

@@ -22,10 +22,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace game {
 class BaseUIMenu;
@@ -40,9 +41,13 @@ struct GameHarnessOptions {
     // The system locale the game sees ("ja_JP.UTF-8" for a Japanese system).
     std::string locale = "en_US.UTF-8";
     double frameSeconds = 1.0 / 60.0;
-    // Settings set after the engine read its own (the house adverts never fill unless a test
-    // asks for them, so the flows of other tests are not interrupted by adverts).
-    std::map<std::string, std::string> settings{{"ads_fill_rate", "0"}};
+    // The house adverts never fill unless a test asks (a test's settings may set "ads_fill_rate"
+    // too), so the flows of other tests are not interrupted by adverts.
+    std::string adsFillRate = "0";
+    // Settings as `--set key=value` gives them.
+    std::vector<std::pair<std::string, std::string>> settings;
+    // The network the game sees (the default: none).
+    engine::NetworkReachability reachability = engine::NetworkReachability::NotReachable;
 };
 
 class GameHarness {
@@ -55,6 +60,9 @@ public:
     // Makes the app and runs game::Boot, then steps the frames that open the main scene (its
     // start-up runs in the first frame after it loads). False when booting failed.
     bool Boot();
+    // Makes the app, runs game::Boot and steps the start scene's first frame, whatever the
+    // start gate then decides. False when booting failed.
+    bool BootToStartScene();
     // Ends the run as closing the window does (quit notifications, then everything destroyed).
     void Shutdown();
     // Shutdown, then forgets what a new process would not know and boots again on the same
