@@ -211,10 +211,14 @@ void DesktopAdKit::BuildAdvert() {
     Label(panel, "Tag", {0, 480}, {800, 70}, 40, "ADVERTISEMENT");
     title_.Reset(Label(panel, "Title", {0, 300}, {820, 200}, 96, "Zepporine"));
     Label(panel, "Line", {0, 120}, {820, 120}, 52, "Pop bubbles. Beat levels.");
-    GameObject* art = Node(panel, "Ball", {0.5f, 0.5f}, {0, -120}, {260, 260});
-    Paint(art, engine::Color::White(), nullptr);
-    if (engine::Art::HasSprite("ball_1")) art->GetComponent<ui::Image>()->SetSprite(engine::Art::Sprite("ball_1"));
-    art->GetComponent<ui::Image>()->SetRaycastTarget(false);
+    const char* balls[] = {"ball_red", "ball_green", "ball_blue"};
+    for (int i = 0; i < 3; ++i) {
+        if (!engine::Art::HasSprite(balls[i])) continue;
+        GameObject* ball = Node(panel, "Ball", {0.5f, 0.5f}, {float(i - 1) * 220.0f, -120}, {200, 200});
+        auto* image = ball->AddComponent<ui::Image>();
+        image->SetSprite(engine::Art::Sprite(balls[i]));
+        image->SetRaycastTarget(false);
+    }
     countdown_.Reset(Label(panel, "Countdown", {0, -380}, {820, 100}, 56, ""));
 
     GameObject* close = Node(advert, "Close", {1, 1}, {-90, -110}, {120, 120});
@@ -235,26 +239,27 @@ void DesktopAdKit::BuildBanner() {
     }
     if (banner_) return;
     Vec2 anchor{0.5f, 0.0f};
-    Vec2 pivotOffset{0, 80};
+    Vec2 pivotOffset{0, 45};
     switch (bannerPosition_) {
-        case AdViewPosition::TopCenter: anchor = {0.5f, 1}, pivotOffset = {0, -80}; break;
-        case AdViewPosition::TopLeft: anchor = {0, 1}, pivotOffset = {400, -80}; break;
-        case AdViewPosition::TopRight: anchor = {1, 1}, pivotOffset = {-400, -80}; break;
-        case AdViewPosition::BottomLeft: anchor = {0, 0}, pivotOffset = {400, 80}; break;
-        case AdViewPosition::BottomRight: anchor = {1, 0}, pivotOffset = {-400, 80}; break;
+        case AdViewPosition::TopCenter: anchor = {0.5f, 1}, pivotOffset = {0, -45}; break;
+        case AdViewPosition::TopLeft: anchor = {0, 1}, pivotOffset = {364, -45}; break;
+        case AdViewPosition::TopRight: anchor = {1, 1}, pivotOffset = {-364, -45}; break;
+        case AdViewPosition::BottomLeft: anchor = {0, 0}, pivotOffset = {364, 45}; break;
+        case AdViewPosition::BottomRight: anchor = {1, 0}, pivotOffset = {-364, 45}; break;
         case AdViewPosition::Centered: anchor = {0.5f, 0.5f}, pivotOffset = {0, 0}; break;
-        case AdViewPosition::CenterLeft: anchor = {0, 0.5f}, pivotOffset = {400, 0}; break;
-        case AdViewPosition::CenterRight: anchor = {1, 0.5f}, pivotOffset = {-400, 0}; break;
+        case AdViewPosition::CenterLeft: anchor = {0, 0.5f}, pivotOffset = {364, 0}; break;
+        case AdViewPosition::CenterRight: anchor = {1, 0.5f}, pivotOffset = {-364, 0}; break;
         case AdViewPosition::BottomCenter: break;
     }
-    GameObject* banner = Node(root_.Get(), "HouseBanner", anchor, pivotOffset, {800, 140});
+    // A leaderboard-sized strip at the edge, so the board's own buttons stay reachable.
+    GameObject* banner = Node(root_.Get(), "HouseBanner", anchor, pivotOffset, {728, 90});
     Paint(banner, engine::Color::Hex(0x3a2a8c));
     banner->AddComponent<ui::Button>()->OnClick().Add([this] {
         Post(0, [unit = bannerUnit_](const AdKitListener& l) {
             if (l.clicked) l.clicked(AdFormat::Banner, unit);
         });
     });
-    Label(banner, "Text", {0, 0}, {760, 110}, 44, "Zepporine - new levels every week");
+    Label(banner, "Text", {0, 0}, {700, 80}, 36, "Zepporine - new levels every week");
     banner_.Reset(banner);
 }
 

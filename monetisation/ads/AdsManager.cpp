@@ -12,12 +12,18 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
 namespace game {
 namespace {
 
-TrackingManager* Hub() { return TrackingManager::IsInstanceValid() ? TrackingManager::I() : nullptr; }
+// The scene's hub, found without making one where there is none.
+TrackingManager* Hub() {
+    if (TrackingManager::IsInstanceValid()) return TrackingManager::I();
+    engine::Scene* scene = engine::Scene::Current();
+    return scene && scene->FindActive<TrackingManager>() ? TrackingManager::I() : nullptr;
+}
 
 TrackingParams Location(std::string_view location) {
     TrackingParams set;

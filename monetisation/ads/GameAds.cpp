@@ -10,11 +10,17 @@
 #include "services/remoteconfig/GameRemoteConfig.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 
 namespace game {
 namespace {
 
-AdsManager* Facade() { return AdsManager::IsInstanceValid() ? AdsManager::I() : nullptr; }
+// The scene's advert facade, found without making one where there is none.
+AdsManager* Facade() {
+    if (AdsManager::IsInstanceValid()) return AdsManager::I();
+    engine::Scene* scene = engine::Scene::Current();
+    return scene && scene->FindActive<AdsManager>() ? AdsManager::I() : nullptr;
+}
 
 bool HasSubscription() {
     SubScriptionManager* sub = SubScriptionManager::IsInstanceValid() ? SubScriptionManager::I() : nullptr;
