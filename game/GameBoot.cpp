@@ -21,6 +21,10 @@
 #include "meta/piggybank/PiggyBankManager.h"
 #include "monetisation/ads/AdsManager.h"
 #include "monetisation/ads/GameAds.h"
+#include "monetisation/purchases/GameIAP.h"
+#include "monetisation/purchases/IAPCatalogue.h"
+#include "monetisation/purchases/SandboxStorePopup.h"
+#include "monetisation/purchases/StoreTryout.h"
 #include "monetisation/subscriptions/SubScriptionManager.h"
 #include "online/AuthenManager.h"
 #include "online/OnlineManager.h"
@@ -32,8 +36,12 @@
 #include "services/tracking/GameTracking.h"
 
 #include "kits/ads/DesktopAdKit.h"
+#include "kits/store/SandboxStore.h"
 
 #include "engine/Engine.h"
+#include "engine/core/Clock.h"
+#include "engine/io/DataFolder.h"
+#include "engine/text/Localization.h"
 #include "engine/core/App.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -53,6 +61,7 @@ T* Place(engine::Scene& scene, const char* name) {
 void RegisterScreenTemplates() {
     RegisterSystemLoadingTemplate();
     RegisterCommonScreens();
+    SandboxStorePopup::Register();
     // Stand-ins last: they take only the identifiers nobody registered.
     InGameMenu::Register();
     RegisterPauseAndLosePopups();
@@ -84,6 +93,13 @@ void WireServiceHooks() {
     EvaluateUserHooks::TrackTotalAdsReward = [](int total) { GameTracking::TrackTotalAdsReward(total); };
     EvaluateUserHooks::TrackTotalAdsRewardPerStage = [](int total) { GameTracking::TrackTotalAdsRewardPerStage(total); };
     GameAds::PlayTime = [] { return LevelTrackingBridge::LastPlayTime; };
+    TrackingManager::PackageIdentifierToPackageInfo = [](const std::string& id, bool defaultCatalogue) {
+        IAPManager* iap = IAPManager::I();
+        return iap ? iap->PackageIdentifierToPackageInfo(id, defaultCatalogue) : nullptr;
+    };
+    RemoteConfigHooks::UpdateIapConfigExt = [](const std::map<std::string, int>& counts) {
+        if (GameIAP* iap = GameIAP::Instance()) iap->UpdateIapConfigExt(counts);
+    };
     WireAdverts();
 }
 
@@ -101,10 +117,28 @@ void WireAdverts() {
     };
 }
 
+// The desktop store: every purchase is confirmed in the sandbox dialog of the game window.
+std::shared_ptr<kits::Store> MakeDesktopStore() {
+    auto prompt = [](const kits::SandboxStore::PromptRequest& request, std::function<void(bool)> answer) {
+        std::string title = request.title;
+        if (IAPManager* iap = IAPManager::I())
+            if (const PackageInfo* pack = iap->PackageIdentifierToPackageInfo(request.productId, false))
+                if (engine::Localization::Has(pack->PackageName + "_Name"))
+                    title = engine::Localization::Get(pack->PackageName + "_Name");
+        UIParams params{UIParamList{title, request.price, request.subscription, request.subscriptionDays, answer}};
+        if (!CanvasManager::Push(SandboxStorePopup::kIdentifier, std::move(params))) answer(false);
+    };
+    return std::make_shared<kits::SandboxStore>(engine::DataFolder::Resolve(kits::SandboxStore::kFileName), prompt,
+                                                [] { return engine::WallClock::Current().UtcNowMs(); });
+}
+
 void BuildMainScene(engine::Scene& scene) {
     // The scene's Awakes run together when the builder returns, in this order; then every
     // Start, GameManager's first.
     WireServiceHooks();
+    // The purchase catalogue is in place before any manager wakes (the save's load reads it).
+    IAPCatalogue::LoadIntoConfig();
+    if (!IAPManager::StoreProvider) IAPManager::StoreProvider = MakeDesktopStore;
     Place<GameManager>(scene, "GameManager");
     Place<GameTracking>(scene, "GameTracking");
     Place<GlobalInfo>(scene, "GlobalInfo");
@@ -115,6 +149,8 @@ void BuildMainScene(engine::Scene& scene) {
     Place<GameData>(scene, "GameData");
     Place<GameAds>(scene, "AdsManager");
     Place<SubScriptionManager>(scene, "SubScriptionManager");
+    Place<GameIAP>(scene, "IAPManager");
+    Place<StoreTryout>(scene, "StoreTryout");
     Place<PiggyBankManager>(scene, "PiggyBankManager");
     Place<GameRemoteConfig>(scene, "GameRemoteConfig");
     Place<EvaluateUserManager>(scene, "EvaluateUserManager");
