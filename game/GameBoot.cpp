@@ -27,6 +27,7 @@
 #include "monetisation/purchases/StoreTryout.h"
 #include "monetisation/subscriptions/SubScriptionManager.h"
 #include "online/AuthenManager.h"
+#include "online/account/AccountPopups.h"
 #include "online/OnlineManager.h"
 #include "services/evaluate/EvaluateUserManager.h"
 #include "services/gate/StartGate.h"
@@ -36,9 +37,11 @@
 #include "services/tracking/GameTracking.h"
 
 #include "kits/ads/DesktopAdKit.h"
+#include "kits/social/DesktopSocialLogin.h"
 #include "kits/store/SandboxStore.h"
 
 #include "engine/Engine.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Clock.h"
 #include "engine/io/DataFolder.h"
 #include "engine/text/Localization.h"
@@ -69,6 +72,7 @@ void RegisterScreenTemplates() {
     RegisterCompletePopups();
     RegisterMoveLeftPopup();
     RegisterTutorialScreens();
+    RegisterAccountPopups();
     RegisterPlaceholderScreens();
 }
 
@@ -100,6 +104,16 @@ void WireServiceHooks() {
     RemoteConfigHooks::UpdateIapConfigExt = [](const std::map<std::string, int>& counts) {
         if (GameIAP* iap = GameIAP::Instance()) iap->UpdateIapConfigExt(counts);
     };
+    // The social-network login of the desktop build: a local test account on the development
+    // server (tests may have put a scripted kit in first).
+    if (!AuthenManager::MakeSocialKit) {
+        AuthenManager::MakeSocialKit = []() -> std::unique_ptr<kits::SocialLogin> {
+            const auto& settings = engine::Settings::I();
+            return std::make_unique<kits::DesktopSocialLogin>(
+                settings.GetString(AuthenManager::kAuthUrlSetting) + "/dev-social/login",
+                settings.GetString("social_test_account", "player"));
+        };
+    }
     WireAdverts();
 }
 
