@@ -6,6 +6,7 @@
 #include "state/GlobalInfo.h"
 #include "game/LevelSession.h"
 #include "game/PlaceholderScreens.h"
+#include "game/PushTokenBridge.h"
 #include "framework/screens/CommonScreens.h"
 #include "framework/singleton/MainThreadDispatcher.h"
 #include "framework/sound/SoundController.h"
@@ -97,6 +98,9 @@ void WireServiceHooks() {
     EvaluateUserHooks::TrackTotalAdsReward = [](int total) { GameTracking::TrackTotalAdsReward(total); };
     EvaluateUserHooks::TrackTotalAdsRewardPerStage = [](int total) { GameTracking::TrackTotalAdsRewardPerStage(total); };
     GameAds::PlayTime = [] { return LevelTrackingBridge::LastPlayTime; };
+    GameTracking::TeamNameProvider = [] {
+        return OnlineManager::IsInstanceValid() ? OnlineManager::I()->TeamName() : std::string();
+    };
     TrackingManager::PackageIdentifierToPackageInfo = [](const std::string& id, bool defaultCatalogue) {
         IAPManager* iap = IAPManager::I();
         return iap ? iap->PackageIdentifierToPackageInfo(id, defaultCatalogue) : nullptr;
@@ -171,6 +175,7 @@ void BuildMainScene(engine::Scene& scene) {
     Place<OnlineManager>(scene, "OnlineManager");
     Place<AuthenManager>(scene, "AuthenManager");
     Place<LevelManager>(scene, "LevelManager");
+    Place<PushTokenBridge>(scene, "PushTokenBridge");
     Place<NotifyManager>(scene, "NotifyManager");
 
     engine::GameObject* canvas = engine::ui::CreateUIObject(scene, "Canvas");
