@@ -54,10 +54,12 @@ void GameManager::LeaveLevelForHome() {
 
 void GameManager::StartGame() {
     sEndedSession.reset();
-    // The subscription-offer level, for a player without one: its end leads home to the offer.
+    // The subscription-offer level, for a player without one: its end leads home to the offer
+    // (only once the game has the offer to show).
     SubScriptionManager* sub = SubScriptionManager::IsInstanceValid() ? SubScriptionManager::I() : nullptr;
     GameRemoteConfig* remote = GameRemoteConfig::IsInstanceValid() ? GameRemoteConfig::I() : nullptr;
-    if (remote && !(sub && sub->IsHaveSubScription()) && remote->LevelShowSub() == RequestedLevelIndex + 1)
+    if (remote && !(sub && sub->IsHaveSubScription()) && remote->LevelShowSub() == RequestedLevelIndex + 1 &&
+        engine::Templates::Has(MenuPath(GlobalInfo::UISubScriptionPopup)))
         MainMenu::ForceBackToMainAndShowSub = true;
     CanvasManager::PopAllLayer(eUILayer::Menu);
     auto* menu = dynamic_cast<InGameMenu*>(CanvasManager::Push(std::string(GlobalInfo::UIMenuInGame)));

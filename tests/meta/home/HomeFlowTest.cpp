@@ -9,7 +9,9 @@
 #include "monetisation/subscriptions/SubScriptionManager.h"
 #include "services/remoteconfig/GameRemoteConfig.h"
 
+#include "engine/assets/Templates.h"
 #include "engine/ui/Button.h"
+#include "framework/ui/MenuTemplate.h"
 #include "engine/ui/Image.h"
 #include "framework/widgets/OutlinedText.h"
 
@@ -69,6 +71,21 @@ TEST_F(HomeSubscriptionTest, TheOfferLevelSendsItsEndHomeAndTheHomeScreenTakesTh
     GameRemoteConfig::I()->SetData(R"({"LevelShowSub":3})");
     ASSERT_EQ(GameRemoteConfig::I()->LevelShowSub(), 3);
     ASSERT_FALSE(SubScriptionManager::I()->IsHaveSubScription());
+    // Without an offer to show, the level goes on as any other.
+    const std::string offer(GlobalInfo::UISubScriptionPopup);
+    ASSERT_FALSE(engine::Templates::Has(MenuPath(offer)));
+    GameManager::RequestedLevelIndex = 2;
+    GameManager::I()->StartGame();
+    EXPECT_FALSE(MainMenu::ForceBackToMainAndShowSub);
+    GameManager::I()->StopGame();
+    // A stand-in offer, gone again at the end of the test whatever happens.
+    struct Forget {
+        std::string path;
+        ~Forget() { engine::Templates::Unregister(path); }
+    } forget{MenuPath(offer)};
+    RegisterMenu(offer, [](engine::Scene& scene, engine::GameObject* parent) {
+        return CreateMenuRoot<BaseUIMenu>(scene, parent, "SubScriptionPopup", eUILayer::Popup)->gameObject();
+    });
     // Another level leaves the mark alone.
     GameManager::RequestedLevelIndex = 1;
     GameManager::I()->StartGame();
@@ -80,12 +97,13 @@ TEST_F(HomeSubscriptionTest, TheOfferLevelSendsItsEndHomeAndTheHomeScreenTakesTh
     EXPECT_TRUE(MainMenu::ForceBackToMainAndShowSub);
     ASSERT_TRUE(CompletePopup::GetLinks().forceBackHome);
     EXPECT_TRUE(CompletePopup::GetLinks().forceBackHome());
-    // Coming home consumes it.
+    // Coming home consumes it and the offer follows.
     GameManager::LeaveLevelForHome();
-    game_.Step();
+    game_.Step(3);
     EXPECT_NE(Home(), nullptr);
     EXPECT_FALSE(MainMenu::ForceBackToMainAndShowSub);
     EXPECT_FALSE(CompletePopup::GetLinks().forceBackHome());
+    EXPECT_NE(game_.Screen(offer), nullptr);
 }
 
 }  // namespace
