@@ -458,6 +458,7 @@ bool LevelManager::LoadLevel(const LevelConfig& level) {
         return false;
     }
     Hud().SetPauseInteractable(false);
+    Hud().HideThreeMovesButton();
     Ads().ShowBanner(true);
     PlaceCamera();
     if (PlayingMode == PM::Challenge) LevelIndex = level.LevelNumber;

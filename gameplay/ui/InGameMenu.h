@@ -87,6 +87,7 @@ public:
     void AddBoosterCharge(int index, int units) override;
     void ResetBoosterMeter(int index) override;
     void ShowThreeMovesButton() override;
+    void HideThreeMovesButton() override;
     void Update() override;
     float StarFillTarget() const { return starFillTarget_; }
     // Pops a banner in, and out again a moment later.

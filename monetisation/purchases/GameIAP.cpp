@@ -3,8 +3,10 @@
 #include "state/GameData.h"
 #include "state/GameDataSave.h"
 #include "state/GameManager.h"
+#include "framework/save/SaveGameManager.h"
 #include "framework/utility/Utility.h"
 #include "monetisation/ads/AdsManager.h"
+#include "monetisation/ads/GameAds.h"
 #include "monetisation/subscriptions/SubScriptionManager.h"
 #include "services/remoteconfig/GameRemoteConfig.h"
 
@@ -62,7 +64,11 @@ void GameIAP::MyHandle(const std::string& rewardName, int amount) {
     } else if (rewardName == "Laser") {
         boost(BoosterType::Laser);
     } else if (rewardName == "RemoveAds") {
-        if (AdsManager* ads = AdsManager::I()) ads->PurchaseRemoveAds();
+        if (AdsManager* ads = AdsManager::I()) {
+            ads->PurchaseRemoveAds();
+            ads->HideBanner();
+        }
+        GameAds::OnRemoveAdsChanged().Invoke();
     }
     // "Coin" is paid by the screen through its coin fly; other names do nothing.
 }
@@ -123,7 +129,11 @@ void GameIAP::OnPurchaseSucceededEvent(const std::string& id, const std::string&
         auto base = group->PackageList().Find(group->DefaultPackageIdentifier);
         if (base) name = base->PackageName;
     }
-    if (GameData* game = GameData::I(); game && !name.empty()) game->PurchasePackage(name);
+    if (GameData* game = GameData::I(); game && !name.empty()) {
+        game->PurchasePackage(name);
+        // The count (and the spending segment it feeds) survives a kill like the grant does.
+        SaveGameManager::I().Save(true, true, true);
+    }
 }
 
 void GameIAP::OnPurchaseFailedEvent(const std::string& message) {
