@@ -1,6 +1,7 @@
 // Through the real boot: a coin pack bought in the sandbox store, the game killed before the coin
 // fly lands, restarted: the coins are there once.
 #include "framework/save/SaveGameManager.h"
+#include "framework/ui/CanvasManager.h"
 #include "kits/store/SandboxStore.h"
 #include "monetisation/ads/AdsManager.h"
 #include "monetisation/purchases/GameIAP.h"
@@ -191,6 +192,35 @@ TEST_F(SandboxPurchaseBootTest, ASubscriptionBoughtInTheSandboxRunsAWeekAndIsRep
     EXPECT_FALSE(game::SubScriptionManager::I()->IsHaveSubScription());
     ASSERT_EQ(game::SubScriptionManager::I()->SubSaveInfos().size(), 1u);
     EXPECT_FALSE(game::SubScriptionManager::I()->SubSaveInfos()[0].EndDate.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SandboxPurchaseBootTest, TheSignUpBonusCreditsThePlansCoinsOnceAndNoBoostersAgain) {
+    game::GameData* data = game::GameData::I();
+    data->AddPendingIapCoins(1000);  // as the plan's purchase left them
+    const int coins = Coins();
+    const int thunders = data->GetBoosterDataSave(game::BoosterType::Thunder)->Amount;
+    int actions = 0;
+    const std::string id(game::GlobalInfo::UIRewardSignUpBonusSubScriptionPopup);
+    std::vector<game::RewardInfo> rewards{{"Coin", 600}, {"Coin", 400}, {"Thunder", 3}};
+    game::CanvasManager::Push(id, game::UIParams{game::UIParamList{std::function<void()>([&] { ++actions; }), rewards}});
+    game.Step();
+    ASSERT_TRUE(game.Screen(id));
+    ASSERT_TRUE(game.TapNamed(id, "ButtonClaim"));
+    game.StepSeconds(3);  // the coin fly, when there is one
+    EXPECT_FALSE(game.Screen(id));
+    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(Coins(), coins + 1000);  // not 2000: both entries together, once
+    EXPECT_EQ(data->PendingIapCoins(), 0);
+    EXPECT_EQ(data->GetBoosterDataSave(game::BoosterType::Thunder)->Amount, thunders);
+
+    game::CanvasManager::Push(id, game::UIParams{game::UIParamList{std::function<void()>([&] { ++actions; })}});
+    game.Step();
+    EXPECT_FALSE(game.Screen(id));  // not enough parameters: closed at once
+    EXPECT_EQ(actions, 1);
 }
 
 }  // namespace
