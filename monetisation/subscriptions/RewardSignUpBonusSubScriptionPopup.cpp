@@ -4,7 +4,7 @@
 #include "framework/ui/CanvasManager.h"
 #include "framework/ui/MenuTemplate.h"
 #include "framework/widgets/OutlinedText.h"
-#include "framework/widgets/PopupKit.h"
+#include "monetisation/subscriptions/SubScriptionRewardPanel.h"
 #include "monetisation/purchases/GameIAP.h"
 #include "state/GlobalInfo.h"
 
@@ -93,18 +93,9 @@ void RewardSignUpBonusSubScriptionPopup::Register() {
         auto* popup = CreateMenuRoot<RewardSignUpBonusSubScriptionPopup>(scene, parent,
                                                                          "RewardSignUpBonusSubScriptionPopup", eUILayer::Popup);
         GameObject* root = popup->gameObject();
-        kit::PopupFrame frame = kit::BuildPopupFrame(root, {860, 900}, "SubScriptionSignUpTitle_Name");
-        GameObject* panel = frame.panel;
-        auto* glow = kit::AddImage(panel, "Glow", "glow", {0.5f, 0.5f}, {0, 150}, {480, 480});
-        glow->SetColor({1, 1, 1, 0.85f});
-        auto* coins = kit::AddImage(panel, "Coins", "coin_stack", {0.5f, 0.5f}, {0, 150}, {260, 260});
-        coins->SetPreserveAspect(true);
-        kit::AddIdleBob(coins->gameObject(), {0, 12}, 2.4f);
-        GameObject* amount = kit::Node(panel, "Amount", {0.5f, 0.5f}, {0, -70}, {500, 120});
-        popup->Amount.Reset(kit::AddLabel(amount, "", "0", 90, {1, 1, 1, 1}, {1, 0.9f, 0.6f, 1}, kit::kNavy, 6));
-        kit::AddBodyText(panel, "SubScriptionSignUpBody_Name", {0.5f, 0.5f}, {0, -185}, {720, 100}, 44);
-        popup->ButtonClaim.Reset(
-            kit::AddButton(panel, "ButtonClaim", kit::ButtonColour::Green, "Claim_Name", {0.5f, 0}, {0, 70}, {440, 150}));
+        SubScriptionRewardPanel panel = BuildSubScriptionRewardPanel(root, "SubScriptionSignUpTitle_Name", "coin_stack", "SubScriptionSignUpBody_Name");
+        popup->Amount.Reset(panel.amount);
+        popup->ButtonClaim.Reset(panel.claim);
         root->SetActive(false);
         return root;
     });
