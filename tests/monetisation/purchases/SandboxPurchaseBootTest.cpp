@@ -3,6 +3,8 @@
 #include "framework/save/SaveGameManager.h"
 #include "framework/ui/CanvasManager.h"
 #include "kits/store/SandboxStore.h"
+#include "kits/store/ScriptedStore.h"
+#include "state/GameManager.h"
 #include "monetisation/ads/AdsManager.h"
 #include "monetisation/purchases/GameIAP.h"
 #include "monetisation/purchases/SandboxStorePopup.h"
@@ -221,6 +223,41 @@ TEST_F(SandboxPurchaseBootTest, TheSignUpBonusCreditsThePlansCoinsOnceAndNoBoost
     game.Step();
     EXPECT_FALSE(game.Screen(id));  // not enough parameters: closed at once
     EXPECT_EQ(actions, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The real boot over a scripted store, for the overlay's timing.
+TEST(ScriptedStoreBootTest, TheOverlayOfANewRequestIsNotCutShortByAnEarlierRequestsAutoHide) {
+    auto store = std::make_shared<kits::ScriptedStore>();
+    game::IAPManager::StoreProvider = [store] { return store; };
+    testsupport::GameHarness game;
+    ASSERT_TRUE(game.Boot());
+    game.StepSeconds(3);
+    store->QueueScript({kits::ScriptedStore::Outcome::Failure, "Network error"});
+    store->QueueScript({kits::ScriptedStore::Outcome::Hang, ""});
+    game::GameIAP::Instance()->PurchaseItem(game::GameIAP::CoinPack1, nullptr, "test");
+    EXPECT_TRUE(game::CanvasManager::IsSystemLoadingScreenShowing());
+    store->WaitIdle();
+    game.Step(3);
+    EXPECT_FALSE(game::CanvasManager::IsSystemLoadingScreenShowing());  // the failure hid it
+    EXPECT_FALSE(game::GameManager::PauseAds);
+    game.StepSeconds(0.5);
+    game::GameIAP::Instance()->PurchaseItem(game::GameIAP::CoinPack1, nullptr, "test");
+    game.StepSeconds(9.7);  // past the first request's ten seconds
+    EXPECT_TRUE(game::CanvasManager::IsSystemLoadingScreenShowing());
+    EXPECT_TRUE(game::GameManager::PauseAds);
+    game.StepSeconds(0.5);  // ten seconds after the second request
+    EXPECT_FALSE(game::CanvasManager::IsSystemLoadingScreenShowing());
+    EXPECT_TRUE(game::GameManager::PauseAds);  // still waiting for the store
+    store->ReleaseHung();
+    store->WaitIdle();
+    game.Step(3);
+    EXPECT_FALSE(game::GameManager::PauseAds);
+    game.Shutdown();
+    game::IAPManager::StoreProvider = nullptr;
 }
 
 }  // namespace
