@@ -160,6 +160,7 @@ void GameManager::Start() {
     // Every scene-placed manager has registered by now: the scene's Awakes all ran first.
     RegisterSaveOwners();
     SaveGameManager::I().Load(true, true, true);
+    if (AdsManager* ads = AdsManager::I()) ads->UpdateAdThread();
     LinkPopupChain();
 
     // The level editor starts the game straight into the level it asks for, and nothing of that
@@ -233,6 +234,9 @@ void GameManager::EntryStep() {
     RequestedLevelIndex = 0;
     GameTracking::TrackingBeginTutorial();
     StartGame();
+    GlobalInfo* info = GlobalInfo::IsInstanceValid() ? GlobalInfo::I() : nullptr;
+    AdsManager* ads = AdsManager::IsInstanceValid() ? AdsManager::I() : nullptr;
+    if (info && info->IsStatusBanerAndAdsInter && ads && !ads->IsAdsRemoved()) ads->ShowBanner();
 }
 
 void GameManager::Update() {

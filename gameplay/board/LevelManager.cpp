@@ -385,6 +385,7 @@ bool LevelManager::LoadLevel(const LevelConfig& level) {
         return false;
     }
     Hud().SetPauseInteractable(false);
+    Hud().HideThreeMovesButton();
     Ads().ShowBanner(true);
     PlaceCamera();
     if (PlayingMode == PM::Challenge) LevelIndex = level.LevelNumber;

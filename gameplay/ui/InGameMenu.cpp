@@ -641,6 +641,10 @@ void InGameMenu::ShowThreeMovesButton() {
     if (ThreeMovesButton) ThreeMovesButton->SetActive(true);
 }
 
+void InGameMenu::HideThreeMovesButton() {
+    if (ThreeMovesButton) ThreeMovesButton->SetActive(false);
+}
+
 // ---- banners --------------------------------------------------------------------------------
 
 void InGameMenu::HideReadyBanner() {

@@ -87,6 +87,7 @@ public:
     void AddBoosterCharge(int index, int units) override;
     void ResetBoosterMeter(int index) override;
     void ShowThreeMovesButton() override;
+    void HideThreeMovesButton() override;
     // Pops a banner in, and out again a moment later.
     void ShowTimedBanner(engine::GameObject* banner);
     // The in-level effects the board asks for, drawn by the level's effects object.

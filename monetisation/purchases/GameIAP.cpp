@@ -6,6 +6,7 @@
 #include "framework/save/SaveGameManager.h"
 #include "framework/utility/Utility.h"
 #include "monetisation/ads/AdsManager.h"
+#include "monetisation/ads/GameAds.h"
 #include "monetisation/subscriptions/SubScriptionManager.h"
 #include "services/remoteconfig/GameRemoteConfig.h"
 
@@ -63,7 +64,11 @@ void GameIAP::MyHandle(const std::string& rewardName, int amount) {
     } else if (rewardName == "Laser") {
         boost(BoosterType::Laser);
     } else if (rewardName == "RemoveAds") {
-        if (AdsManager* ads = AdsManager::I()) ads->PurchaseRemoveAds();
+        if (AdsManager* ads = AdsManager::I()) {
+            ads->PurchaseRemoveAds();
+            ads->HideBanner();
+        }
+        GameAds::OnRemoveAdsChanged().Invoke();
     }
     // "Coin" is paid by the screen through its coin fly; other names do nothing.
 }
