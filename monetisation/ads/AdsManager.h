@@ -149,6 +149,8 @@ public:
 
 protected:
     bool HasNetwork() const;
+    bool ShowFullscreen(AdsType type, Callback callback, std::string_view reason, std::string_view placement);
+    Callback RewardOutcome(Callback callback);
     std::string PlacementUnit(AdsType type, std::string_view placement) const;
 
     std::optional<SaveData> mSaveData;
@@ -159,7 +161,7 @@ protected:
     std::shared_ptr<BaseAdsAdapter> testAdapter_;
     std::array<std::map<std::string, std::string, std::less<>>, kAdsTypeCount> placements_;
     std::array<std::optional<TrackingParams>, kAdsTypeCount> mLastAdsShowData;
-    bool offerwallChecking_ = false;
+    const BaseAdsAdapter* userIdFor_ = nullptr;  // the adapter that was given the player's id
 };
 
 ZEP_RECORD(AdsManager::SaveData, RemoveAds, RewardAdsViewed, UseInterstitialForReward, TotalOfferwallCreditRewarded,
