@@ -99,6 +99,10 @@ void AdsManager::Init() {
     if (AutoStartAdThread) UpdateAdThread();
 }
 
+void AdsManager::Start() {
+    if (AutoInit) Init();
+}
+
 void AdsManager::UpdateAdThread() {
     if (!Adapter()) {
         engine::Log::Error("AdsManager is not inited correctly!");

@@ -134,6 +134,7 @@ public:
     // Drives the adapter with an explicit clock (the frame does it with engine time).
     void StepAdapter(const AdsClock& clock);
 
+    void Start() override;
     void Update() override;
 
     // --- IAdsHost ---
