@@ -14,6 +14,7 @@
 #include "gameplay/board/LevelManager.h"
 #include "gameplay/ui/InGameMenu.h"
 #include "gameplay/ui/popups/CompletePopup.h"
+#include "gameplay/ui/popups/ConsentPopups.h"
 #include "gameplay/ui/popups/MoveLeftPopup.h"
 #include "gameplay/ui/popups/PausePopup.h"
 #include "gameplay/tutorial/TutorialScreens.h"
@@ -58,6 +59,7 @@ void RegisterScreenTemplates() {
     RegisterCompletePopups();
     RegisterMoveLeftPopup();
     RegisterTutorialScreens();
+    RegisterConsentPopups();
     RegisterPlaceholderScreens();
 }
 
@@ -82,6 +84,7 @@ void WireServiceHooks() {
     EvaluateUserHooks::TrackTotalAdsReward = [](int total) { GameTracking::TrackTotalAdsReward(total); };
     EvaluateUserHooks::TrackTotalAdsRewardPerStage = [](int total) { GameTracking::TrackTotalAdsRewardPerStage(total); };
     GameAds::PlayTime = [] { return LevelTrackingBridge::LastPlayTime; };
+    CompletePopup::GetLinks().attCheck = [](engine::ui::RectTransform* over) { GameManager::ATTCheck(over); };
 }
 
 void BuildMainScene(engine::Scene& scene) {

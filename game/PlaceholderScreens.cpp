@@ -132,6 +132,11 @@ void PlaceholderHomeMenu::Init(const UIParams& initParams) {
     if (CoinText) CoinText->SetText(GameData::I() ? fmt::format("{}", GameData::I()->Coin()) : "0");
 }
 
+void PlaceholderHomeMenu::Start() {
+    BaseUIMenu::Start();
+    StartCoroutine(GameManager::TutorialATTCheckDuration());
+}
+
 int PlaceholderHomeMenu::HighestUnlockedLevel() {
     GameData* data = GameData::I();
     if (!data) return 0;
