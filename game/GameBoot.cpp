@@ -1,5 +1,7 @@
 #include "game/GameBoot.h"
 
+#include "game/editor/GameEditorMenu.h"
+
 #include "state/GameConfig.h"
 #include "state/GameData.h"
 #include "state/GameManager.h"
@@ -60,6 +62,7 @@ void RegisterScreenTemplates() {
     RegisterMoveLeftPopup();
     RegisterTutorialScreens();
     RegisterConsentPopups();
+    RegisterGameEditorMenu();
     RegisterPlaceholderScreens();
 }
 

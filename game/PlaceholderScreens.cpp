@@ -1,5 +1,7 @@
 #include "game/PlaceholderScreens.h"
 
+#include "framework/widgets/ButtonShowEditorMenu.h"
+
 #include "state/GameData.h"
 #include "state/GameManager.h"
 #include "state/GlobalInfo.h"
@@ -79,6 +81,7 @@ GameObject* BuildHome(engine::Scene& scene, GameObject* parent) {
     menu->PlayText = AddText(play->gameObject(), "Play", 64, kPaper);
     menu->PlayText->GetRectTransform()->Stretch({10, 14}, {-10, 0});
     play->OnClick().Add([] { PlaceholderHomeMenu::OnLevelItemClick(PlaceholderHomeMenu::HighestUnlockedLevel()); });
+    AddEditorMenuButton(root, {0, 1}, {40, -60});
     return root;
 }
 
@@ -128,6 +131,10 @@ void PlaceholderInGameMenu::Init(const UIParams& initParams) {
 
 void PlaceholderHomeMenu::Init(const UIParams& initParams) {
     BaseUIMenu::Init(initParams);
+    Refresh();
+}
+
+void PlaceholderHomeMenu::Refresh() {
     if (PlayText) PlayText->SetText(fmt::format("Play level {}", HighestUnlockedLevel() + 1));
     if (CoinText) CoinText->SetText(GameData::I() ? fmt::format("{}", GameData::I()->Coin()) : "0");
 }

@@ -22,6 +22,8 @@ public:
     void Init(const UIParams& initParams) override;
     // The first showing starts the wait before the tracking reminder is offered again.
     void Start() override;
+    // Shows the current coins and highest level again.
+    void Refresh();
     // A tap on a level: normal play; the coming-soon notice past the last level, the unlock
     // notice for a locked level, otherwise that level's pre-play popup.
     static void OnLevelItemClick(int levelIndex);
