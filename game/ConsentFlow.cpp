@@ -34,15 +34,16 @@ void GameManager::ATTCheck(engine::ui::RectTransform* ObjectPopup) {
     PlaceAt(ObjectPopup, {1.1f, 0}, {2.1f, 1});
     engine::Handle<engine::ui::RectTransform> over(ObjectPopup);
     std::function<void()> ask = [over] {
-        // Run on the analytics hub, so the request outlives the popup that asked for it.
-        if (TrackingManager::IsInstanceValid()) TrackingManager::I()->StartCoroutine(CRATTCheck(over));
+        // Run on the analytics hub (the scene's, found on first use), so the request outlives the
+        // popup that asked for it.
+        if (TrackingManager* hub = TrackingManager::I()) hub->StartCoroutine(CRATTCheck(over));
     };
     CanvasManager::Push(std::string(GlobalInfo::UIAllowPolicyPopup), UIParams{UIParamList{ask}});
 }
 
 engine::Task GameManager::CRATTCheck(engine::Handle<engine::ui::RectTransform> ObjectPopup) {
     co_await engine::EndOfFrame{};
-    TrackingManager* hub = TrackingManager::IsInstanceValid() ? TrackingManager::I() : nullptr;
+    TrackingManager* hub = TrackingManager::I();
     if (!hub) co_return;
     hub->RequestATTracking(0);
     if (hub->GetATState() < 0) {
