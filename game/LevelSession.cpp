@@ -8,6 +8,8 @@
 #include "gameplay/effects/InGameEffects.h"
 #include "gameplay/ui/InGameMenu.h"
 #include "gameplay/ui/popups/PausePopup.h"
+#include "services/evaluate/EvaluateUserManager.h"
+#include "services/remoteconfig/GameRemoteConfig.h"
 
 namespace game {
 
@@ -18,6 +20,17 @@ void LevelTrackingBridge::LevelStart(int stage, PlayingMode mode) {
     info_.mode = mode;
     if (GameData* data = GameData::I()) info_.coin_before = data->Coin();
     started_ = false;
+    firstPlay_ = false;
+    // In normal play the level's saved progress says whether this is a retry.
+    const GameData* data = GameData::I();
+    const LevelUnlock* level = nullptr;
+    if (mode == PlayingMode::Normal && data && stage >= 1 && std::size_t(stage) <= data->Data.Levels.size())
+        level = &data->Data.Levels[std::size_t(stage - 1)];
+    if (level) {
+        info_.is_retry = !level->IsFirstPlay;
+        info_.retry_after_movebuy = level->MoveBuyLost;
+        firstPlay_ = level->IsFirstPlay;
+    }
 }
 
 void LevelTrackingBridge::LevelLoaded(int moveLeft, int totalBalls) {
@@ -45,6 +58,16 @@ void LevelTrackingBridge::BoosterUsed(BoosterType type, int ballsLeft) {
     GameTracking::TrackingPlayBooster(info_.stage, type, info_);
 }
 
+void LevelTrackingBridge::BoosterCharged(BoosterType type, int ballsLeft) {
+    info_.bubble_left = ballsLeft;
+    GameTracking::TrackingChargeBooster(info_.stage, type, info_);
+}
+
+void LevelTrackingBridge::LauncherReady(const std::string& firstKindName) {
+    if (firstPlay_) GameTracking::TrackLevelUp(info_.stage, firstKindName);
+    firstPlay_ = false;
+}
+
 void LevelTrackingBridge::LevelEnded(LevelFlow::Result result, const LevelFlowRecord& record) {
     info_.star = record.star;
     info_.bubble_left = record.bubbleLeft;
@@ -56,6 +79,29 @@ void LevelTrackingBridge::LevelEnded(LevelFlow::Result result, const LevelFlowRe
     info_.move_buy_coin_num = record.moveBuyCoinNum;
     const char* text = result == LevelFlow::Result::Won ? "win" : result == LevelFlow::Result::Lost ? "lose" : "exit";
     GameTracking::TrackingEnd(text, info_);
+    // Every win and every loss grades the player; leaving a level is neither.
+    if (GameManager::UseEvalUser && result != LevelFlow::Result::Quit && EvaluateUserManager::IsInstanceValid())
+        EvaluateUserManager::I()->SetSkillUser(info_, result == LevelFlow::Result::Won);
+}
+
+namespace {
+GameRemoteConfig* Remote() { return GameRemoteConfig::IsInstanceValid() ? GameRemoteConfig::I() : nullptr; }
+}  // namespace
+
+int GameBoardRemote::MoveLeftPlus(int levelIndex) const {
+    GameRemoteConfig* remote = Remote();
+    return remote ? remote->GetMoveLeftPlus(levelIndex) : 0;
+}
+
+bool GameBoardRemote::UseNewLevel() const {
+    GameRemoteConfig* remote = Remote();
+    return remote && remote->UseNewLevel();
+}
+
+int GameBoardRemote::MaxLevelPlayed() const { return GameData::I() ? GameData::I()->MaxLevelPlayed() : 0; }
+
+void GameBoardRemote::UseVibration(int kind) {
+    if (GameRemoteConfig* remote = Remote()) remote->UseVibration(kind);
 }
 
 LevelSession::LevelSession(LevelManager& board, InGameMenu* menu) : board_(&board), menu_(menu) {
@@ -66,6 +112,7 @@ LevelSession::LevelSession(LevelManager& board, InGameMenu* menu) : board_(&boar
     services.popups = &popups_;
     services.tracking = &tracking_;
     services.flow = &flow_;
+    services.remote = &remote_;
     if (menu) {
         services = InGameMenu::Wire(*menu, flow_, services);
         menu->OnPauseTapped.Add([] { PausePopup::OpenFromPauseButton(); }, this);

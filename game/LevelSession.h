@@ -22,6 +22,8 @@ public:
     void MoveUsed(int moveLeft) override;
     void PlayTime(float seconds) override;
     void BoosterUsed(BoosterType type, int ballsLeft) override;
+    void BoosterCharged(BoosterType type, int ballsLeft) override;
+    void LauncherReady(const std::string& firstKindName) override;
     void LevelEnded(LevelFlow::Result result, const LevelFlowRecord& record);
 
     const GameTracking::LevelTrackingInfo& Info() const { return info_; }
@@ -32,6 +34,16 @@ public:
 private:
     GameTracking::LevelTrackingInfo info_;
     bool started_ = false;
+    bool firstPlay_ = false;
+};
+
+// The board's remote values and the player's progress, from remote configuration and GameData.
+class GameBoardRemote : public IBoardRemote {
+public:
+    int MoveLeftPlus(int levelIndex) const override;
+    bool UseNewLevel() const override;
+    int MaxLevelPlayed() const override;
+    void UseVibration(int kind) override;
 };
 
 class LevelSession {
@@ -52,6 +64,7 @@ private:
     LevelFlow flow_;
     CanvasPopups popups_;
     LevelTrackingBridge tracking_;
+    GameBoardRemote remote_;
 };
 
 }  // namespace game

@@ -80,6 +80,10 @@ public:
     virtual void PlayTime(float /*seconds*/) {}
     // A booster was fired with this many balls on the board.
     virtual void BoosterUsed(BoosterType /*type*/, int /*ballsLeft*/) {}
+    // A booster's meter filled: its free use is ready, with this many balls on the board.
+    virtual void BoosterCharged(BoosterType /*type*/, int /*ballsLeft*/) {}
+    // The launcher balls are in place; the first one's kind name.
+    virtual void LauncherReady(const std::string& /*firstKindName*/) {}
 };
 
 class IBoardRemote {

@@ -420,6 +420,7 @@ bool LevelManager::LoadLevel(const LevelConfig& level) {
         return false;
     }
     SpawnStartBalls();
+    Tracking().LauncherReady(Ball1 ? Ball1->Config.Name : std::string());
     StartCoroutine(DelayUpdateNeighbors());
     OnLevelLoaded.Invoke();
     RandomColor();

@@ -5,6 +5,9 @@
 #include "state/GlobalInfo.h"
 #include "framework/save/SaveGameManager.h"
 #include "framework/ui/CanvasManager.h"
+#include "online/AuthenManager.h"
+
+#include "kits/social/SocialLogin.h"
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Random.h"
@@ -39,6 +42,8 @@ void GameHarness::ForgetRunState() {
     game::GameManager::ResetStatics();
     game::GlobalInfo::ResetCurrentLanguage();
     game::GlobalInfo::SetLinks({});
+    game::AuthenManager::ResetStatics();
+    game::AuthenManager::MakeSocialKit = nullptr;
 }
 
 bool GameHarness::BootToStartScene() {
@@ -48,6 +53,7 @@ bool GameHarness::BootToStartScene() {
     o.dataDir = env_->Folder().string();
     o.seed = options_.seed;
     o.settings = options_.settings;
+    game::AuthenManager::MakeSocialKit = options_.socialKit;
     engine::Random::SetSeed(options_.seed);
     app_ = std::make_unique<engine::App>(o);
     if (!game::Boot(*app_)) {

@@ -31,6 +31,9 @@
 namespace game {
 class BaseUIMenu;
 }
+namespace kits {
+class SocialLogin;
+}
 
 namespace testsupport {
 
@@ -45,6 +48,8 @@ struct GameHarnessOptions {
     std::vector<std::pair<std::string, std::string>> settings;
     // The network the game sees (the default: none).
     engine::NetworkReachability reachability = engine::NetworkReachability::NotReachable;
+    // The social-network login kit of the run (empty: the one the boot chooses).
+    std::function<std::unique_ptr<kits::SocialLogin>()> socialKit;
 };
 
 class GameHarness {
