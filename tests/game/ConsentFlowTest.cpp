@@ -1,4 +1,5 @@
 // The consent popups and the tracking-consent flow, through the real game.
+#include "tests/game/ReturningPlayer.h"
 #include "tests/support/GameHarness.h"
 
 #include "game/LevelSession.h"
@@ -21,21 +22,13 @@
 namespace game {
 namespace {
 
+using testsupport::BootToHome;
 using testsupport::GameHarness;
 
 const std::string kPolicy(GlobalInfo::UIPolicyPopup);
 const std::string kAllow(GlobalInfo::UIAllowPolicyPopup);
 const std::string kReminder(GlobalInfo::UITutorialAllowPolicyPopup);
 const std::string kComplete(GlobalInfo::UICompletePopup);
-
-// A returning player on the home screen.
-void BootToHome(GameHarness& game) {
-    ASSERT_TRUE(game.Boot());
-    GameData::I()->Data.IsFirstPlay = false;
-    GameData::I()->SetDataChanged(true);
-    game.Restart();
-    ASSERT_TRUE(game.StepUntil([&] { return game.Screen("MainMenu") != nullptr; }, 10));
-}
 
 bool StartLooksGrey(PolicyPopup* popup) {
     auto* graphic = popup->ButtonStartPlaying.Get()->gameObject()->GetComponent<engine::ui::Graphic>();

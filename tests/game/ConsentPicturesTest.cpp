@@ -1,6 +1,7 @@
 // The consent popups and the tester menu as a player (or tester) sees them: known pixels of each
 // picture are checked, and the pictures are written to $ZEP_PICTURES_DIR when it is set (that is
 // how docs/ gets them), else to a temporary folder.
+#include "tests/game/ReturningPlayer.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/TempDir.h"
 
@@ -25,22 +26,13 @@
 namespace game {
 namespace {
 
+using testsupport::BootToHome;
 using testsupport::GameHarness;
 
 std::filesystem::path PictureFolder() {
     static testsupport::TempDir temp;
     const char* dir = std::getenv("ZEP_PICTURES_DIR");
     return dir && *dir ? std::filesystem::path(dir) : temp.Path();
-}
-
-void BootToHome(GameHarness& game, bool testMode = false) {
-    ASSERT_TRUE(game.Boot());
-    GameData::I()->Data.IsFirstPlay = false;
-    GameData::I()->SetDataChanged(true);
-    ButtonShowEditorMenu::SetIsTestMode(testMode);
-    game.Restart();
-    ASSERT_TRUE(game.StepUntil([&] { return game.Screen("MainMenu") != nullptr; }, 10));
-    game.StepSeconds(3);  // the loading screen has gone
 }
 
 // The pixel at a reference-canvas point (1080 x 1920, y down).
@@ -59,6 +51,7 @@ bool IsGreen(engine::Pixel p) { return p.g > p.r + 30 && p.g > p.b + 30; }
 TEST(ConsentPictures, ThePolicyPopupGreysItsStartButtonUntilAccepted) {
     GameHarness game;
     BootToHome(game);
+    game.StepSeconds(3);  // the loading screen has gone
     const std::string id(GlobalInfo::UIPolicyPopup);
     CanvasManager::Push(id);
     game.StepSeconds(1);
@@ -80,6 +73,7 @@ TEST(ConsentPictures, TheTrackingExplanationAndTheReminder) {
     {
         GameHarness game;
         BootToHome(game);
+        game.StepSeconds(3);
         GameManager::ATTCheck(nullptr);
         game.StepSeconds(1);
         const std::string allow(GlobalInfo::UIAllowPolicyPopup);
@@ -105,6 +99,7 @@ TEST(ConsentPictures, TheTrackingExplanationAndTheReminder) {
 TEST(ConsentPictures, TheTesterMenuWithTheFrameRateReadout) {
     GameHarness game;
     BootToHome(game, true);
+    game.StepSeconds(3);
     ASSERT_TRUE(game.TapNamed("MainMenu", "ButtonShowEditorMenu"));
     game.StepSeconds(0.5);
     const std::string menu(GameEditorMenu::kIdentifier);

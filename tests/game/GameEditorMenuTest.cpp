@@ -1,6 +1,7 @@
 // The tester menu through the real game: its button only in test mode, its actions, the
 // frame-rate readout, the log console and the debug actions.
 #include "tests/services/remoteconfig/CommaDecimalLocale.h"
+#include "tests/game/ReturningPlayer.h"
 #include "tests/support/GameHarness.h"
 
 #include "game/editor/GameEditorMenu.h"
@@ -30,18 +31,9 @@
 namespace game {
 namespace {
 
+using testsupport::BootToHome;
 using testsupport::GameHarness;
 const std::string kMenu(GameEditorMenu::kIdentifier);
-
-// A returning player on the home screen, in test mode or not.
-void BootToHome(GameHarness& game, bool testMode) {
-    ASSERT_TRUE(game.Boot());
-    GameData::I()->Data.IsFirstPlay = false;
-    GameData::I()->SetDataChanged(true);
-    ButtonShowEditorMenu::SetIsTestMode(testMode);
-    game.Restart();
-    ASSERT_TRUE(game.StepUntil([&] { return game.Screen("MainMenu") != nullptr; }, 10));
-}
 
 GameEditorMenu* OpenMenu(GameHarness& game) {
     if (!game.TapNamed("MainMenu", "ButtonShowEditorMenu")) return nullptr;
