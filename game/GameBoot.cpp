@@ -29,6 +29,7 @@
 #include "monetisation/purchases/IAPCatalogue.h"
 #include "monetisation/purchases/SandboxStorePopup.h"
 #include "monetisation/purchases/StoreTryout.h"
+#include "monetisation/subscriptions/RewardBoosterSubScriptionPopup.h"
 #include "monetisation/subscriptions/SubScriptionManager.h"
 #include "online/AuthenManager.h"
 #include "online/account/AccountPopups.h"
@@ -68,6 +69,7 @@ void RegisterScreenTemplates() {
     RegisterSystemLoadingTemplate();
     RegisterCommonScreens();
     SandboxStorePopup::Register();
+    RewardBoosterSubScriptionPopup::Register();
     // Stand-ins last: they take only the identifiers nobody registered.
     InGameMenu::Register();
     RegisterPauseAndLosePopups();

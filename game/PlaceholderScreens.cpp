@@ -153,6 +153,16 @@ void PlaceholderHomeMenu::Start() {
     StartCoroutine(GameManager::TutorialATTCheckDuration());
 }
 
+void PlaceholderHomeMenu::OnEnable() {
+    GameData::OnCoinChanged.Add(
+        [this] {
+            if (CoinText && GameData::I()) CoinText->SetText(fmt::format("{}", GameData::I()->Coin()));
+        },
+        this);
+}
+
+void PlaceholderHomeMenu::OnDisable() { GameData::OnCoinChanged.RemoveOwner(this); }
+
 int PlaceholderHomeMenu::HighestUnlockedLevel() {
     GameData* data = GameData::I();
     if (!data) return 0;

@@ -24,6 +24,9 @@ public:
     void Start() override;
     // Shows the current coins and highest level again.
     void Refresh();
+    // The coins follow every change (a purchase can land while the screen is open).
+    void OnEnable() override;
+    void OnDisable() override;
     // A tap on a level: normal play; the coming-soon notice past the last level, the unlock
     // notice for a locked level, otherwise that level's pre-play popup.
     static void OnLevelItemClick(int levelIndex);

@@ -3,6 +3,7 @@
 #include "state/GameData.h"
 #include "state/GameDataSave.h"
 #include "state/GameManager.h"
+#include "framework/save/SaveGameManager.h"
 #include "framework/utility/Utility.h"
 #include "monetisation/ads/AdsManager.h"
 #include "monetisation/subscriptions/SubScriptionManager.h"
@@ -123,7 +124,11 @@ void GameIAP::OnPurchaseSucceededEvent(const std::string& id, const std::string&
         auto base = group->PackageList().Find(group->DefaultPackageIdentifier);
         if (base) name = base->PackageName;
     }
-    if (GameData* game = GameData::I(); game && !name.empty()) game->PurchasePackage(name);
+    if (GameData* game = GameData::I(); game && !name.empty()) {
+        game->PurchasePackage(name);
+        // The count (and the spending segment it feeds) survives a kill like the grant does.
+        SaveGameManager::I().Save(true, true, true);
+    }
 }
 
 void GameIAP::OnPurchaseFailedEvent(const std::string& message) {

@@ -77,6 +77,20 @@ void GameHarness::Shutdown() {
     app_.reset();  // quit notifications, shutdown hooks, then the scene goes
 }
 
+void GameHarness::Kill() {
+    if (!app_) return;
+    namespace fs = std::filesystem;
+    game::SaveGameManager::I().Flush();
+    const fs::path folder = DataFolder();
+    const fs::path snapshot = folder.parent_path() / (folder.filename().string() + ".killed");
+    fs::remove_all(snapshot);
+    fs::copy(folder, snapshot, fs::copy_options::recursive);
+    Shutdown();
+    for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
+    fs::copy(snapshot, folder, fs::copy_options::recursive);
+    fs::remove_all(snapshot);
+}
+
 bool GameHarness::Restart() {
     Shutdown();
     ForgetRunState();

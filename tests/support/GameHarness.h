@@ -70,6 +70,9 @@ public:
     // Shutdown, then forgets what a new process would not know and boots again on the same
     // data folder.
     bool Restart();
+    // Ends the run as a kill does: the data folder keeps only what is on disk now (background
+    // writes finished), nothing the quit would have written. Restart afterwards.
+    void Kill();
     bool Running() const { return app_ != nullptr; }
 
     engine::App& App() { return *app_; }
