@@ -30,6 +30,7 @@
 #include "monetisation/purchases/SandboxStorePopup.h"
 #include "monetisation/purchases/StoreTryout.h"
 #include "monetisation/subscriptions/RewardBoosterSubScriptionPopup.h"
+#include "monetisation/subscriptions/RewardSignUpBonusSubScriptionPopup.h"
 #include "monetisation/subscriptions/SubScriptionManager.h"
 #include "online/AuthenManager.h"
 #include "online/account/AccountPopups.h"
@@ -41,6 +42,7 @@
 #include "services/remoteconfig/RemoteConfigHooks.h"
 #include "services/tracking/GameTracking.h"
 
+#include "kits/ads/DesktopAdKit.h"
 #include "kits/social/DesktopSocialLogin.h"
 #include "kits/store/SandboxStore.h"
 
@@ -70,6 +72,7 @@ void RegisterScreenTemplates() {
     RegisterCommonScreens();
     SandboxStorePopup::Register();
     RewardBoosterSubScriptionPopup::Register();
+    RewardSignUpBonusSubScriptionPopup::Register();
     // Stand-ins last: they take only the identifiers nobody registered.
     InGameMenu::Register();
     RegisterPauseAndLosePopups();
@@ -125,6 +128,21 @@ void WireServiceHooks() {
                 settings.GetString("social_test_account", "player"));
         };
     }
+    WireAdverts();
+}
+
+// The game shows house adverts through the desktop mediation kit; its fill and timings are
+// settings, so every advert outcome can be tried in the window.
+void WireAdverts() {
+    AdsManager::MakeKit = [] { return std::make_shared<kits::DesktopAdKit>(kits::DesktopAdKit::SettingsFromEngine()); };
+    GameManager::ShowInterruptAdvert = [](std::function<void()> done) {
+        GameAds::ShowInterAds([done = std::move(done)](bool) { done(); }, "interrupt");
+    };
+    GameManager::IsFullscreenAdShowing = [] { return GameAds::IsFullscreenAdShowing(); };
+    GameManager::IsShowAdsInterrupt = [] {
+        GameRemoteConfig* remote = GameRemoteConfig::IsInstanceValid() ? GameRemoteConfig::I() : nullptr;
+        return !remote || remote->IsShowAdsInterrupt();
+    };
 }
 
 // The desktop store: every purchase is confirmed in the sandbox dialog of the game window.
@@ -157,7 +175,7 @@ void BuildMainScene(engine::Scene& scene) {
     Place<MainThreadDispatcher>(scene, "MainThreadDispatcher");
     Place<SoundController>(scene, "SoundController");
     Place<GameData>(scene, "GameData");
-    Place<AdsManager>(scene, "AdsManager");
+    Place<GameAds>(scene, "AdsManager");
     Place<SubScriptionManager>(scene, "SubScriptionManager");
     Place<GameIAP>(scene, "IAPManager");
     Place<StoreTryout>(scene, "StoreTryout");

@@ -8,6 +8,8 @@
 #include "gameplay/effects/InGameEffects.h"
 #include "gameplay/ui/InGameMenu.h"
 #include "gameplay/ui/popups/PausePopup.h"
+#include "monetisation/ads/GameAds.h"
+#include "monetisation/subscriptions/SubScriptionManager.h"
 #include "services/evaluate/EvaluateUserManager.h"
 #include "services/remoteconfig/GameRemoteConfig.h"
 
@@ -104,6 +106,18 @@ void GameBoardRemote::UseVibration(int kind) {
     if (GameRemoteConfig* remote = Remote()) remote->UseVibration(kind);
 }
 
+void LevelAdsBridge::ShowBanner(bool show) {
+    AdsManager* ads = AdsManager::IsInstanceValid() ? AdsManager::I() : nullptr;
+    if (!ads) return;
+    GlobalInfo* info = GlobalInfo::IsInstanceValid() ? GlobalInfo::I() : nullptr;
+    SubScriptionManager* sub = SubScriptionManager::IsInstanceValid() ? SubScriptionManager::I() : nullptr;
+    const bool off = (info && !info->IsStatusBanerAndAdsInter) || (sub && sub->GetRemoveAds());
+    if (!show || off)
+        ads->HideBanner();
+    else
+        ads->ShowBanner();
+}
+
 LevelSession::LevelSession(LevelManager& board, InGameMenu* menu) : board_(&board), menu_(menu) {
     flow_.OnResult = [this](LevelFlow::Result result, const LevelFlowRecord& record) {
         tracking_.LevelEnded(result, record);
@@ -112,10 +126,12 @@ LevelSession::LevelSession(LevelManager& board, InGameMenu* menu) : board_(&boar
     services.popups = &popups_;
     services.tracking = &tracking_;
     services.flow = &flow_;
+    services.ads = &ads_;
     services.remote = &remote_;
     if (menu) {
         services = InGameMenu::Wire(*menu, flow_, services);
         menu->OnPauseTapped.Add([] { PausePopup::OpenFromPauseButton(); }, this);
+        menu->OnThreeMovesTapped.Add([this] { OnThreeMovesTapped(); }, this);
         InGameEffects* effects = InGameEffects::Attach(board);
         effects->SetBombButton(menu->Boosters[0].root);
         effects->ChargeBooster = [m = engine::Handle<InGameMenu>(menu)](int index, int units) {
@@ -130,10 +146,23 @@ LevelSession::~LevelSession() {
     if (LevelManager* board = board_.Get()) board->SetServices({});
     if (InGameMenu* menu = menu_.Get()) {
         menu->OnPauseTapped.RemoveOwner(this);
+        menu->OnThreeMovesTapped.RemoveOwner(this);
         flow_.SetDisplay(nullptr);
     }
 }
 
 void LevelSession::Quit() { flow_.OnUserQuit(); }
+
+// Three more moves for a rewarded advert; a refused or skipped advert changes nothing.
+void LevelSession::OnThreeMovesTapped() {
+    std::weak_ptr<bool> alive = alive_;
+    GameAds::ShowReward(
+        [this, alive](bool rewarded) {
+            if (!rewarded || alive.expired()) return;
+            flow_.Add3Move();
+            if (InGameMenu* menu = menu_.Get()) menu->HideThreeMovesButton();
+        },
+        "add_3_move", "move_left", true);
+}
 
 }  // namespace game

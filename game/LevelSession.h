@@ -9,6 +9,8 @@
 
 #include "engine/core/Object.h"
 
+#include <memory>
+
 namespace game {
 
 class InGameMenu;
@@ -46,6 +48,13 @@ public:
     void UseVibration(int kind) override;
 };
 
+// The board's banner: shown at every level load unless adverts are off, removed or replaced by
+// a subscription.
+class LevelAdsBridge : public IBoardAds {
+public:
+    void ShowBanner(bool show) override;
+};
+
 class LevelSession {
 public:
     LevelSession(LevelManager& board, InGameMenu* menu);
@@ -64,6 +73,10 @@ private:
     LevelFlow flow_;
     CanvasPopups popups_;
     LevelTrackingBridge tracking_;
+    LevelAdsBridge ads_;
+    // Read by advert answers that may arrive after the session ended.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    void OnThreeMovesTapped();
     GameBoardRemote remote_;
 };
 

@@ -199,6 +199,7 @@ void GameManager::Start() {
     // Every scene-placed manager has registered by now: the scene's Awakes all ran first.
     RegisterSaveOwners();
     SaveGameManager::I().Load(true, true, true);
+    if (AdsManager* ads = AdsManager::I()) ads->UpdateAdThread();
     // The log console is for testers only: never shown until the tester menu asks.
     if (engine::GameObject* console = _inGameDebugConsole.Get()) console->SetActive(false);
     LinkPopupChain();
@@ -274,6 +275,9 @@ void GameManager::EntryStep() {
     RequestedLevelIndex = 0;
     GameTracking::TrackingBeginTutorial();
     StartGame();
+    GlobalInfo* info = GlobalInfo::IsInstanceValid() ? GlobalInfo::I() : nullptr;
+    AdsManager* ads = AdsManager::IsInstanceValid() ? AdsManager::I() : nullptr;
+    if (info && info->IsStatusBanerAndAdsInter && ads && !ads->IsAdsRemoved()) ads->ShowBanner();
 }
 
 void GameManager::Update() {

@@ -36,6 +36,8 @@ public:
     // A dropped ball flies to the bomb button (which the effect charges on arrival).
     virtual void CollectToBomb(engine::Vec2 /*world*/, const std::string& /*sprite*/) {}
     virtual void ShowThreeMovesButton() {}
+    // Every level load starts without the three-moves offer (the display is reused).
+    virtual void HideThreeMovesButton() {}
     // Floating labels: a score, a move change ("+2", "-2") and the drop compliment.
     virtual void ShowScore(engine::Vec2 /*world*/, int /*score*/) {}
     virtual void ShowMoveChange(engine::Vec2 /*world*/, int /*amount*/, bool /*atLauncher*/) {}

@@ -3,7 +3,7 @@
 #include "framework/sound/SoundController.h"
 #include "framework/ui/MenuTemplate.h"
 #include "framework/widgets/OutlinedText.h"
-#include "framework/widgets/PopupKit.h"
+#include "monetisation/subscriptions/SubScriptionRewardPanel.h"
 #include "state/GameConfig.h"
 #include "state/GameDataSave.h"
 #include "state/GlobalInfo.h"
@@ -58,19 +58,10 @@ void RewardBoosterSubScriptionPopup::Register() {
         auto* popup = CreateMenuRoot<RewardBoosterSubScriptionPopup>(scene, parent, "RewardBoosterSubScriptionPopup",
                                                                      eUILayer::Popup);
         GameObject* root = popup->gameObject();
-        kit::PopupFrame frame = kit::BuildPopupFrame(root, {860, 900}, "SubScriptionGiftTitle_Name");
-        GameObject* panel = frame.panel;
-        auto* glow = kit::AddImage(panel, "Glow", "glow", {0.5f, 0.5f}, {0, 150}, {480, 480});
-        glow->SetColor({1, 1, 1, 0.85f});
-        auto* icon = kit::AddImage(panel, "Icon", "icon_bomb", {0.5f, 0.5f}, {0, 150}, {260, 260});
-        icon->SetPreserveAspect(true);
-        popup->Icon.Reset(icon);
-        kit::AddIdleBob(icon->gameObject(), {0, 12}, 2.4f);
-        GameObject* amount = kit::Node(panel, "Amount", {0.5f, 0.5f}, {0, -70}, {400, 120});
-        popup->Amount.Reset(kit::AddLabel(amount, "", "x1", 90, {1, 1, 1, 1}, {1, 0.9f, 0.6f, 1}, kit::kNavy, 6));
-        kit::AddBodyText(panel, "SubScriptionGiftBody_Name", {0.5f, 0.5f}, {0, -185}, {720, 100}, 44);
-        popup->ButtonClaim.Reset(
-            kit::AddButton(panel, "ButtonClaim", kit::ButtonColour::Green, "Claim_Name", {0.5f, 0}, {0, 70}, {440, 150}));
+        SubScriptionRewardPanel panel = BuildSubScriptionRewardPanel(root, "SubScriptionGiftTitle_Name", "icon_bomb", "SubScriptionGiftBody_Name");
+        popup->Icon.Reset(panel.picture);
+        popup->Amount.Reset(panel.amount);
+        popup->ButtonClaim.Reset(panel.claim);
         root->SetActive(false);
         return root;
     });

@@ -52,7 +52,8 @@ bool GameHarness::BootToStartScene() {
     o.headless = true;
     o.dataDir = env_->Folder().string();
     o.seed = options_.seed;
-    o.settings = options_.settings;
+    o.settings = {{"ads_fill_rate", options_.adsFillRate}};
+    o.settings.insert(o.settings.end(), options_.settings.begin(), options_.settings.end());
     game::AuthenManager::MakeSocialKit = options_.socialKit;
     engine::Random::SetSeed(options_.seed);
     app_ = std::make_unique<engine::App>(o);

@@ -44,6 +44,9 @@ struct GameHarnessOptions {
     // The system locale the game sees ("ja_JP.UTF-8" for a Japanese system).
     std::string locale = "en_US.UTF-8";
     double frameSeconds = 1.0 / 60.0;
+    // The house adverts never fill unless a test asks (a test's settings may set "ads_fill_rate"
+    // too), so the flows of other tests are not interrupted by adverts.
+    std::string adsFillRate = "0";
     // Settings as `--set key=value` gives them.
     std::vector<std::pair<std::string, std::string>> settings;
     // The network the game sees (the default: none).

@@ -55,10 +55,9 @@ void SetInteractable(const engine::Handle<Button>& h, bool on) {
 }
 
 // See the gift popup: a rewarded request that cannot be shown never answers.
-bool RewardWillAnswer(std::string_view location) {
+bool RewardWillAnswer() {
     if (!Utility::HasInternet()) return true;
-    IAdsAdapter* adapter = GameAds::Adapter();
-    return GameAds::IsRewardAvailable(location) && adapter && !adapter->IsFullscreenShowing();
+    return GameAds::IsRewardAvailable({}, {}, false) && !GameAds::IsFullscreenAdShowing();
 }
 
 int AdsInterStart() {
@@ -103,15 +102,7 @@ bool CompletePopup::GivesBoosterGift(int boosterType, int levelUnlock, int wonLe
     return levelUnlock == wonLevelIndex + (early ? 2 : 1);
 }
 
-std::string CompletePopup::FormatScore(int score) {
-    std::string digits = fmt::format("{}", score < 0 ? -static_cast<long long>(score) : static_cast<long long>(score));
-    std::string out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return score < 0 ? "-" + out : out;
-}
+std::string CompletePopup::FormatScore(int score) { return Utility::GroupThousands(score); }
 
 // ---- lifecycle -----------------------------------------------------------------------------
 
@@ -492,7 +483,7 @@ void CompletePopup::OnButtonWatchAdsClicked() {
     if (leaving_ || advertPending_) return;
     Button* button = ButtonWatchAds.Get();
     if (button && !button->Interactable()) return;
-    const bool willAnswer = RewardWillAnswer(kAdsLocation);
+    const bool willAnswer = RewardWillAnswer();
     advertPending_ = true;
     SetInteractable(ButtonWatchAds, false);
     auto answered = std::make_shared<bool>(false);

@@ -1,7 +1,10 @@
 // Through the real boot: a coin pack bought in the sandbox store, the game killed before the coin
 // fly lands, restarted: the coins are there once.
 #include "framework/save/SaveGameManager.h"
+#include "framework/ui/CanvasManager.h"
 #include "kits/store/SandboxStore.h"
+#include "kits/store/ScriptedStore.h"
+#include "state/GameManager.h"
 #include "monetisation/ads/AdsManager.h"
 #include "monetisation/purchases/GameIAP.h"
 #include "monetisation/purchases/SandboxStorePopup.h"
@@ -191,6 +194,70 @@ TEST_F(SandboxPurchaseBootTest, ASubscriptionBoughtInTheSandboxRunsAWeekAndIsRep
     EXPECT_FALSE(game::SubScriptionManager::I()->IsHaveSubScription());
     ASSERT_EQ(game::SubScriptionManager::I()->SubSaveInfos().size(), 1u);
     EXPECT_FALSE(game::SubScriptionManager::I()->SubSaveInfos()[0].EndDate.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SandboxPurchaseBootTest, TheSignUpBonusCreditsThePlansCoinsOnceAndNoBoostersAgain) {
+    game::GameData* data = game::GameData::I();
+    data->AddPendingIapCoins(1000);  // as the plan's purchase left them
+    const int coins = Coins();
+    const int thunders = data->GetBoosterDataSave(game::BoosterType::Thunder)->Amount;
+    int actions = 0;
+    const std::string id(game::GlobalInfo::UIRewardSignUpBonusSubScriptionPopup);
+    std::vector<game::RewardInfo> rewards{{"Coin", 600}, {"Coin", 400}, {"Thunder", 3}};
+    game::CanvasManager::Push(id, game::UIParams{game::UIParamList{std::function<void()>([&] { ++actions; }), rewards}});
+    game.Step();
+    ASSERT_TRUE(game.Screen(id));
+    ASSERT_TRUE(game.TapNamed(id, "ButtonClaim"));
+    game.StepSeconds(3);  // the coin fly, when there is one
+    EXPECT_FALSE(game.Screen(id));
+    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(Coins(), coins + 1000);  // not 2000: both entries together, once
+    EXPECT_EQ(data->PendingIapCoins(), 0);
+    EXPECT_EQ(data->GetBoosterDataSave(game::BoosterType::Thunder)->Amount, thunders);
+
+    game::CanvasManager::Push(id, game::UIParams{game::UIParamList{std::function<void()>([&] { ++actions; })}});
+    game.Step();
+    EXPECT_FALSE(game.Screen(id));  // not enough parameters: closed at once
+    EXPECT_EQ(actions, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The real boot over a scripted store, for the overlay's timing.
+TEST(ScriptedStoreBootTest, TheOverlayOfANewRequestIsNotCutShortByAnEarlierRequestsAutoHide) {
+    auto store = std::make_shared<kits::ScriptedStore>();
+    game::IAPManager::StoreProvider = [store] { return store; };
+    testsupport::GameHarness game;
+    ASSERT_TRUE(game.Boot());
+    game.StepSeconds(3);
+    store->QueueScript({kits::ScriptedStore::Outcome::Failure, "Network error"});
+    store->QueueScript({kits::ScriptedStore::Outcome::Hang, ""});
+    game::GameIAP::Instance()->PurchaseItem(game::GameIAP::CoinPack1, nullptr, "test");
+    EXPECT_TRUE(game::CanvasManager::IsSystemLoadingScreenShowing());
+    store->WaitIdle();
+    game.Step(3);
+    EXPECT_FALSE(game::CanvasManager::IsSystemLoadingScreenShowing());  // the failure hid it
+    EXPECT_FALSE(game::GameManager::PauseAds);
+    game.StepSeconds(0.5);
+    game::GameIAP::Instance()->PurchaseItem(game::GameIAP::CoinPack1, nullptr, "test");
+    game.StepSeconds(9.7);  // past the first request's ten seconds
+    EXPECT_TRUE(game::CanvasManager::IsSystemLoadingScreenShowing());
+    EXPECT_TRUE(game::GameManager::PauseAds);
+    game.StepSeconds(0.5);  // ten seconds after the second request
+    EXPECT_FALSE(game::CanvasManager::IsSystemLoadingScreenShowing());
+    EXPECT_TRUE(game::GameManager::PauseAds);  // still waiting for the store
+    store->ReleaseHung();
+    store->WaitIdle();
+    game.Step(3);
+    EXPECT_FALSE(game::GameManager::PauseAds);
+    game.Shutdown();
+    game::IAPManager::StoreProvider = nullptr;
 }
 
 }  // namespace
