@@ -1,5 +1,7 @@
 #include "game/GameBoot.h"
 
+#include "game/editor/GameEditorMenu.h"
+
 #include "state/GameConfig.h"
 #include "state/GameData.h"
 #include "state/GameManager.h"
@@ -15,6 +17,7 @@
 #include "gameplay/board/LevelManager.h"
 #include "gameplay/ui/InGameMenu.h"
 #include "gameplay/ui/popups/CompletePopup.h"
+#include "gameplay/ui/popups/ConsentPopups.h"
 #include "gameplay/ui/popups/MoveLeftPopup.h"
 #include "gameplay/ui/popups/PausePopup.h"
 #include "gameplay/tutorial/TutorialScreens.h"
@@ -80,6 +83,8 @@ void RegisterScreenTemplates() {
     RegisterMoveLeftPopup();
     RegisterTutorialScreens();
     RegisterHomeScreens();
+    RegisterConsentPopups();
+    RegisterGameEditorMenu();
     RegisterAccountPopups();
     RegisterPlaceholderScreens();
 }
@@ -112,6 +117,7 @@ void WireServiceHooks() {
     EvaluateUserHooks::TrackTotalAdsReward = [](int total) { GameTracking::TrackTotalAdsReward(total); };
     EvaluateUserHooks::TrackTotalAdsRewardPerStage = [](int total) { GameTracking::TrackTotalAdsRewardPerStage(total); };
     GameAds::PlayTime = [] { return LevelTrackingBridge::LastPlayTime; };
+    CompletePopup::GetLinks().attCheck = [](engine::ui::RectTransform* over) { GameManager::ATTCheck(over); };
     GameTracking::TeamNameProvider = [] {
         return OnlineManager::IsInstanceValid() ? OnlineManager::I()->TeamName() : std::string();
     };

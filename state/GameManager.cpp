@@ -142,6 +142,45 @@ bool GameManager::MaybeChina() {
     return false;
 }
 
+// ---- tester tools -------------------------------------------------------------------------------
+
+engine::GameObject* GameManager::InGameDebugConsole() {
+    if (engine::GameObject* console = _inGameDebugConsole.Get()) return console;
+    engine::ui::Canvas* canvas = CanvasManager::UICanvas();
+    if (!canvas || !engine::Templates::Has(kLogConsoleTemplate)) return nullptr;
+    engine::GameObject* console = engine::Templates::Instantiate(kLogConsoleTemplate, canvas->gameObject());
+    if (!console) return nullptr;
+    console->SetActive(false);
+    _inGameDebugConsole.Reset(console);
+    return console;
+}
+
+void GameManager::ResetData() {
+    engine::PreferenceStore::Main().DeleteAll();
+    engine::PreferenceStore::Main().Save();
+}
+
+void GameManager::ResetQuestData() {
+    auto& prefs = engine::PreferenceStore::Main();
+    for (const char* key : {"FIRST_QUEST", "QUEST", "QUEST_REWARD", "START_TIME_QUEST", "END_TIME_QUEST",
+                            "TIME_CAN_START_NEW_QUEST", "QUEST_INDEX"})
+        prefs.DeleteKey(key);
+}
+
+void GameManager::ResetChallengeData() {
+    auto& prefs = engine::PreferenceStore::Main();
+    for (const char* key : {"CHALLENGE_REWARD", "CHALLENGE_FAILCOUNT", "FIRST_CHALLENGE", "START_TIME_CHALLENGE",
+                            "END_TIME_CHALLENGE", "TIME_CAN_START_NEW_CHALLENGE"})
+        prefs.DeleteKey(key);
+}
+
+void GameManager::SetCoin0() {
+    GameData* data = GameData::I();
+    if (!data || !data->IsLoaded()) return;
+    data->CoinSpend(data->Coin(), "cheat");
+    data->SetDataChanged(true);
+}
+
 bool GameManager::IsTabletAspect(float inverseAspect) { return inverseAspect >= 1.3333334f && inverseAspect < 1.775f; }
 
 // ---- lifecycle ----------------------------------------------------------------------------------
@@ -161,6 +200,8 @@ void GameManager::Start() {
     RegisterSaveOwners();
     SaveGameManager::I().Load(true, true, true);
     if (AdsManager* ads = AdsManager::I()) ads->UpdateAdThread();
+    // The log console is for testers only: never shown until the tester menu asks.
+    if (engine::GameObject* console = _inGameDebugConsole.Get()) console->SetActive(false);
     LinkPopupChain();
 
     // The level editor starts the game straight into the level it asks for, and nothing of that

@@ -17,6 +17,7 @@
 
 #include "framework/ui/BaseUIMenu.h"
 #include "framework/ui/PopupInfo.h"
+#include "framework/utility/DateTime.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -28,6 +29,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace engine::ui {
+class RectTransform;
+}
 
 namespace game {
 
@@ -122,6 +127,30 @@ public:
     // height / width of the render target.
     static bool IsTabletAspect(float inverseAspect);
 
+    // ---- tracking consent ----------------------------------------------------------------------
+    // Once per player, and only where the system has a tracking prompt: moves `ObjectPopup` (when
+    // given) off to the right and opens "Popup/AllowPolicyPopup", whose Close asks for consent.
+    static void ATTCheck(engine::ui::RectTransform* ObjectPopup = nullptr);
+    // Asks the system; a refusal opens "Popup/TutorialAllowPolicyPopup" and starts the wait
+    // before it is offered again. Puts `ObjectPopup` back once the prompt is gone.
+    static engine::Task CRATTCheck(engine::Handle<engine::ui::RectTransform> ObjectPopup);
+    // Offers the reminder again DurationAttCheck days after a refusal (checked once a second).
+    static engine::Task TutorialATTCheckDuration();
+    static inline DateTime StartToReturnAttCheck{};
+    static inline DateTime EndToReturnAttCheck{};
+
+    // ---- tester tools --------------------------------------------------------------------------
+    // The in-game log console: made from its template (kLogConsoleTemplate) on first use, hidden.
+    engine::GameObject* InGameDebugConsole();
+    static constexpr const char* kLogConsoleTemplate = "UI/InGameDebugConsole";
+    // Deletes every preference entry.
+    static void ResetData();
+    // Deletes the weekend quest's and the weekday challenge's preference keys.
+    static void ResetQuestData();
+    static void ResetChallengeData();
+    // Spends the whole coin balance ("cheat").
+    static void SetCoin0();
+
     // ---- hooks of later layers -----------------------------------------------------------------
     // The advert layer shows the "interrupt" interstitial here and calls done once afterwards;
     // without it the return flow goes straight on. It also tells whether a full-screen advert is up.
@@ -164,6 +193,7 @@ private:
     double lastTime = 0;
     bool mInited = false;
     bool mSaveInInterrupt = false;
+    engine::Handle<engine::GameObject> _inGameDebugConsole;
 };
 
 }  // namespace game

@@ -13,6 +13,10 @@ Log::Sink& CurrentSink() {
     static Log::Sink sink;
     return sink;
 }
+Log::Sink& CurrentListener() {
+    static Log::Sink listener;
+    return listener;
+}
 LogLevel& MinLevel() {
     static LogLevel level = LogLevel::Info;
     return level;
@@ -30,6 +34,7 @@ const char* LevelName(LogLevel level) {
 void Log::Write(LogLevel level, std::string_view message) {
     std::lock_guard lock(LogMutex());
     if (static_cast<int>(level) < static_cast<int>(MinLevel())) return;
+    if (CurrentListener()) CurrentListener()(level, message);
     if (CurrentSink()) {
         CurrentSink()(level, message);
         return;
@@ -42,6 +47,11 @@ Log::Sink Log::SetSink(Sink sink) {
     Sink old = std::move(CurrentSink());
     CurrentSink() = std::move(sink);
     return old;
+}
+
+void Log::SetListener(Sink listener) {
+    std::lock_guard lock(LogMutex());
+    CurrentListener() = std::move(listener);
 }
 
 void Log::SetMinimumLevel(LogLevel level) {

@@ -33,6 +33,9 @@ public:
 
     // Replaces the output; an empty sink restores stderr. Returns the previous sink.
     static Sink SetSink(Sink sink);
+    // Sees every line that is written, beside the output (the in-game log console). It may be
+    // called from any thread that logs, and must not log itself. An empty one removes it.
+    static void SetListener(Sink listener);
     // Lines below this level are dropped (the default keeps everything).
     static void SetMinimumLevel(LogLevel level);
 };

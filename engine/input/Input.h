@@ -18,7 +18,7 @@ struct PointerEvent {
     Vec2 position;
 };
 
-enum class Key { Escape, Backspace, Return, Space, Left, Right, Up, Down, Tab, F1, Other };
+enum class Key { Escape, Backspace, Return, Space, Left, Right, Up, Down, Tab, F1, W, Other };
 
 class Input {
 public:

@@ -90,6 +90,7 @@ std::optional<engine::Key> ScriptRunner::KeyFromName(std::string_view name) {
     if (n == "return" || n == "enter") return Key::Return;
     if (n == "space") return Key::Space;
     if (n == "tab") return Key::Tab;
+    if (n == "w") return Key::W;
     if (n == "left") return Key::Left;
     if (n == "right") return Key::Right;
     if (n == "up") return Key::Up;

@@ -32,6 +32,7 @@ Key MapKey(SDL_Keycode k) {
         case SDLK_DOWN: return Key::Down;
         case SDLK_TAB: return Key::Tab;
         case SDLK_F1: return Key::F1;
+        case SDLK_w: return Key::W;
         default: return Key::Other;
     }
 }

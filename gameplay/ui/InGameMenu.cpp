@@ -15,6 +15,7 @@
 #include "framework/ui/CanvasManager.h"
 #include "framework/ui/MenuTemplate.h"
 #include "framework/widgets/OutlinedText.h"
+#include "framework/widgets/ButtonShowEditorMenu.h"
 #include "framework/widgets/PopupKit.h"
 #include "framework/widgets/UIButtonScaleOnTouch.h"
 #include "gameplay/board/LevelManager.h"
@@ -80,6 +81,7 @@ GameObject* BuildInGameMenu(engine::Scene& scene, GameObject* parent) {
     menu->TopPanel = top->gameObject();
     menu->PauseButton = IconButton(menu->TopPanel, "Pause", "button_blue", {0, 0.5f}, {34, 6}, {150, 150});
     kit::AddImage(menu->PauseButton->gameObject(), "Icon", "icon_pause", {0.5f, 0.5f}, {0, 6}, {84, 84});
+    AddEditorMenuButton(root, {0, 1}, {40, -270});
     menu->PauseButton->OnClick().Add([self] {
         // No pause while the tutorial teaches: the tap belongs to the lesson.
         if (auto* m = self.Get(); m && !InGameTutorial::IsShown()) m->OnPauseTapped.Invoke();

@@ -2,6 +2,7 @@
 
 #include "state/GameData.h"
 #include "state/GameManager.h"
+#include "framework/widgets/ButtonShowEditorMenu.h"
 #include "state/GlobalInfo.h"
 #include "framework/sound/SoundController.h"
 #include "framework/ui/CanvasManager.h"
@@ -227,6 +228,8 @@ GameObject* BuildMainMenu(engine::Scene& scene, GameObject* parent) {
                                                {0.5f, 0}, {0, 80}, {560, 170}, 64);
     menu->ButtonQuickPlay.Reset(quick);
     menu->TextQuickPlay.Reset(quick->gameObject()->GetComponentInChildren<LocalizedText>(true));
+    // The tester's button, only for a tester (preference "IsTestMode").
+    AddEditorMenuButton(root, {1, 1}, {-40, -60});
     return root;
 }
 
@@ -235,6 +238,12 @@ GameObject* BuildMainMenu(engine::Scene& scene, GameObject* parent) {
 void MainMenu::Awake() {
     if (sInstance && sInstance.Get() != this) engine::Log::Warning("a second home screen was made; the later one is used");
     sInstance.Reset(this);
+}
+
+void MainMenu::Start() {
+    BaseUIMenu::Start();
+    // The first showing of home starts the wait before the tracking reminder is offered again.
+    StartCoroutine(GameManager::TutorialATTCheckDuration());
 }
 
 void MainMenu::OnDestroy() {

@@ -118,6 +118,7 @@ public:
 
     void Init(const UIParams& initParams) override;
     void Awake() override;
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
 

@@ -4,6 +4,7 @@
 #include "services/tracking/LocalAnalytics.h"
 
 #include "kits/analytics/ProductAnalytics.h"
+#include "kits/tracking/TrackingPermission.h"
 
 #include "framework/ui/CanvasManager.h"
 
@@ -256,5 +257,14 @@ double TrackingManager::RoundHalfEven(double value) {
     if (diff > 0.5) return floor + 1;
     return std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
 }
+
+void TrackingManager::RequestATTracking(float delay) {
+    hasRequestATT = true;
+    kits::TrackingPermission::Current().Request(delay);
+}
+
+int TrackingManager::GetATState() const { return kits::TrackingPermission::Current().State(); }
+
+bool TrackingManager::CanRequestATTracking() const { return kits::TrackingPermission::Current().CanRequest(); }
 
 }  // namespace game

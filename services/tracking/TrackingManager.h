@@ -140,10 +140,12 @@ public:
     // ("message", "message2" ... "message15"; characters past the last whole piece are dropped).
     static void HandleErrorMessageParam(TrackingParams& parameters, const std::string& message);
 
-    // The system tracking-permission prompt does not exist on this platform.
-    bool CanRequestATTracking() const { return false; }
-    int GetATState() const { return 0; }
-    void RequestATTracking(float /*delay*/) { hasRequestATT = true; }
+    // The system's tracking-permission prompt, through the tracking-permission kit (a desktop has
+    // none): asked after `delay` seconds; the answer is -1 refused, 0 undecided, 1 allowed;
+    // CanRequestATTracking holds while the prompt is still up.
+    bool CanRequestATTracking() const;
+    int GetATState() const;
+    void RequestATTracking(float delay);
     bool HasRequestedATT() const { return hasRequestATT; }
 
     // --- state ---

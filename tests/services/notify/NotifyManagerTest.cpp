@@ -6,6 +6,8 @@
 #include "tests/support/GameHarness.h"
 
 #include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Log.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/PreferenceStore.h"
@@ -205,6 +207,28 @@ TEST(NotificationSchedule, RoundTripsAndSkipsMalformedEntries) {
     EXPECT_EQ(odd->nextId, 10);  // never reuses an identifier still in the file
     EXPECT_FALSE(kits::ParseNotificationSchedule("[]"));
     EXPECT_FALSE(kits::ParseNotificationSchedule(""));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NotificationEffectTest, PulsesWhileEnabledAndStopsWhereItStands) {
+    testsupport::GameHarness game;
+    ASSERT_TRUE(game.Boot());
+    engine::GameObject* badge = game.App().GetScene().CreateObject("Badge");
+    auto* pulse = badge->AddComponent<game::NotificationEffect>();
+    game.StepSeconds(0.4);
+    const float mid = badge->transform().LocalScale().x;
+    EXPECT_GT(mid, 1.02f);
+    EXPECT_LT(mid, 1.2f);
+    pulse->SetEnabled(false);
+    game.StepSeconds(0.5);
+    EXPECT_FLOAT_EQ(badge->transform().LocalScale().x, mid);
+    pulse->SetEnabled(true);
+    EXPECT_FLOAT_EQ(badge->transform().LocalScale().x, 1.f);
+    game.StepSeconds(0.8 + 0.8 + 0.4);  // up, down, and up again: it loops
+    EXPECT_GT(badge->transform().LocalScale().x, 1.02f);
 }
 
 }  // namespace
