@@ -39,6 +39,7 @@ float LevelManager::BallMoveSpeed() const {
 // ---- the per-frame driver -----------------------------------------------------------------------
 
 void LevelManager::Update() {
+    FollowScreen();
     InputController->Poll();
     if (!IsPlaying) return;
     if (outOfMovesPending_) {

@@ -7,13 +7,16 @@
 #include "engine/art/Art.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/sound/SoundController.h"
 #include "framework/ui/CanvasManager.h"
 #include "framework/ui/MenuTemplate.h"
+#include "framework/widgets/CanvasFollowDevice.h"
 #include "framework/widgets/OutlinedText.h"
 #include "framework/widgets/PopupKit.h"
 #include "framework/widgets/UIButtonScaleOnTouch.h"
@@ -73,8 +76,12 @@ GameObject* BuildInGameMenu(engine::Scene& scene, GameObject* parent) {
     GameObject* root = menu->gameObject();
     engine::Handle<InGameMenu> self(menu);
 
+    // Everything that hugs an edge stays inside the safe area; the banners float over the board.
+    menu->SafeSize = kit::FillNode(root, "SafeSize");
+    GameObject* safe = menu->SafeSize;
+
     // Top panel: pause, level and moves at the sides, the score and its star bar in the middle.
-    Image* top = kit::AddImage(root, "TopPanel", "panel_header", {0.5f, 1}, {0, -24}, {1050, 250}, ImageType::Sliced);
+    Image* top = kit::AddImage(safe, "TopPanel", "panel_header", {0.5f, 1}, {0, -24}, {1050, 250}, ImageType::Sliced);
     menu->TopPanel = top->gameObject();
     menu->PauseButton = IconButton(menu->TopPanel, "Pause", "button_blue", {0, 0.5f}, {34, 6}, {150, 150});
     kit::AddImage(menu->PauseButton->gameObject(), "Icon", "icon_pause", {0.5f, 0.5f}, {0, 6}, {84, 84});
@@ -108,7 +115,7 @@ GameObject* BuildInGameMenu(engine::Scene& scene, GameObject* parent) {
 
     // Boosters: two at each side of the launcher, which sits at the bottom centre. The row hides
     // while a booster is armed.
-    menu->HolderBoosterGroup = kit::FillNode(root, "HolderBoosterGroup");
+    menu->HolderBoosterGroup = kit::FillNode(safe, "HolderBoosterGroup");
     const float xs[InGameMenu::kBoosterCount] = {100, 270, 810, 980};
     const auto& catalogue = GameConfig::Values().BoosterConfig.Boosters;
     for (int i = 0; i < InGameMenu::kBoosterCount; ++i) {
@@ -146,7 +153,7 @@ GameObject* BuildInGameMenu(engine::Scene& scene, GameObject* parent) {
     }
 
     // Cancel takes a paid booster back; it stands where the right-hand boosters were.
-    Button* cancel = IconButton(root, "Cancel", "button_red", {1, 0}, {-40, 75}, {300, 120});
+    Button* cancel = IconButton(safe, "Cancel", "button_red", {1, 0}, {-40, 75}, {300, 120});
     GameObject* cancelText = kit::Node(cancel->gameObject(), "Text", {0.5f, 0.5f}, {0, 6}, {280, 90});
     Label(cancelText, "Cancel", 56);
     cancel->OnClick().Add([self] {
@@ -156,7 +163,7 @@ GameObject* BuildInGameMenu(engine::Scene& scene, GameObject* parent) {
     cancel->gameObject()->SetActive(false);
 
     // The three-moves offer waits at the right, above the boosters and out of the aim.
-    Button* three = IconButton(root, "ThreeMoves", "button_green", {1, 0}, {-24, 250}, {230, 120});
+    Button* three = IconButton(safe, "ThreeMoves", "button_green", {1, 0}, {-24, 250}, {230, 120});
     kit::AddImage(three->gameObject(), "Video", "icon_video", {0, 0.5f}, {16, 4}, {64, 64});
     GameObject* threeText = kit::Node(three->gameObject(), "Text", {1, 0.5f}, {-14, 6}, {140, 80});
     Label(threeText, "+3", 60);
@@ -237,6 +244,7 @@ void InGameMenu::Init(const UIParams& initParams) {
 
 void InGameMenu::OnEnable() {
     BaseUIMenu::OnEnable();
+    FitSafeArea();
     LevelManager::OnScoreChanged.Add([this] { SetScore(LevelManager::Score()); }, this);
     LevelManager::OnLevelLoaded.Add(
         [this] {
@@ -249,6 +257,22 @@ void InGameMenu::OnEnable() {
     if (LevelManager::IsInstanceValid()) ShowLevel(*LevelManager::I());
     // Stock may have changed while the display was hidden (a purchase between levels).
     for (int i = 0; i < kBoosterCount; ++i) UpdateBoosterUi(i);
+}
+
+void InGameMenu::Update() { FitSafeArea(); }
+
+void InGameMenu::FitSafeArea() {
+    engine::ui::Canvas* canvas = CanvasManager::UICanvas();
+    if (!SafeSize || !canvas) return;
+    const engine::Rect safe = engine::Screen::SafeArea();
+    const float scale = canvas->ScaleFactor();
+    if (safe == fittedSafeArea_ && scale == fittedScale_) return;
+    fittedSafeArea_ = safe;
+    fittedScale_ = scale;
+    if (!(scale > 0)) return;
+    const float top = std::max(0.0f, safe.y) / scale;
+    const float bottom = std::max(0.0f, float(engine::Screen::Height()) - safe.y - safe.h) / scale;
+    engine::ui::RectOf(SafeSize)->Stretch({0, bottom}, {0, -top});
 }
 
 void InGameMenu::OnDisable() {
@@ -332,6 +356,16 @@ void InGameMenu::SetPauseInteractable(bool on) {
 
 void InGameMenu::ShowTopPanel(bool show) {
     if (TopPanel) TopPanel->SetActive(show);
+}
+
+float InGameMenu::TopPanelBottomPixel() const {
+    if (!TopPanel) return 0;
+    // Asked right after a resize, perhaps before the canvas itself has followed it.
+    if (engine::ui::Canvas* canvas = CanvasManager::UICanvas())
+        if (auto* follow = canvas->GetComponent<CanvasFollowDevice>()) follow->Update();
+    // The panel hides while the player aims; its place is kept all the same.
+    engine::Rect px = engine::ui::RectOf(TopPanel)->PixelRect();
+    return px.y + px.h;
 }
 
 void InGameMenu::ShowComboBanner(int count) {

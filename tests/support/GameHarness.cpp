@@ -46,6 +46,11 @@ bool GameHarness::Boot() {
     o.headless = true;
     o.dataDir = env_->Folder().string();
     o.seed = options_.seed;
+    // Always given, so that one test's shape never leaks into the next through the settings.
+    o.settings = {{"window_width", std::to_string(options_.width)},
+                  {"window_height", std::to_string(options_.height)},
+                  {"safe_area_top", std::to_string(options_.safeTop)},
+                  {"safe_area_bottom", std::to_string(options_.safeBottom)}};
     engine::Random::SetSeed(options_.seed);
     app_ = std::make_unique<engine::App>(o);
     if (!game::Boot(*app_)) {
@@ -154,6 +159,8 @@ bool GameHarness::TapNamed(const std::string& screen, const std::string& name) {
     Tap(*at);
     return true;
 }
+
+void GameHarness::Resize(int width, int height) { engine::Renderer::I().Resize(width, height); }
 
 bool GameHarness::Screenshot(const std::string& path) const { return engine::Renderer::I().SaveScreenshot(path); }
 
