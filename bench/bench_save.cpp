@@ -3,9 +3,9 @@
 // identifier, the backup rotated and the file written through a synced temporary file.
 // Goal: under a quarter of a 60 fps frame (4.17 ms).
 
-#include "app/GameConfig.h"
-#include "app/GameData.h"
-#include "app/GameDataOwners.h"
+#include "state/GameConfig.h"
+#include "state/GameData.h"
+#include "game/GameDataOwners.h"
 #include "framework/save/SaveGameManager.h"
 #include "framework/utility/Utility.h"
 #include "meta/piggybank/PiggyBankManager.h"

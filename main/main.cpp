@@ -1,6 +1,6 @@
 // The game's entry point: options, settings, then the frame loop.
 
-#include "app/GameBoot.h"
+#include "game/GameBoot.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

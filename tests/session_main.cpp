@@ -11,9 +11,9 @@
 #include "tests/support/AutoAim.h"
 #include "tests/support/GameHarness.h"
 
-#include "app/GameData.h"
-#include "app/GameManager.h"
-#include "app/flow/LevelSession.h"
+#include "state/GameData.h"
+#include "state/GameManager.h"
+#include "game/LevelSession.h"
 #include "framework/ui/BaseUIMenu.h"
 #include "framework/ui/CanvasManager.h"
 #include "gameplay/board/LevelManager.h"

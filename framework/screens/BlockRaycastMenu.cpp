@@ -1,6 +1,6 @@
 #include "framework/screens/BlockRaycastMenu.h"
 
-#include "app/GlobalInfo.h"
+#include "state/GlobalInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"

@@ -1,6 +1,6 @@
 #include "framework/screens/CommonScreens.h"
 
-#include "app/GlobalInfo.h"
+#include "state/GlobalInfo.h"
 #include "framework/screens/BlockRaycastMenu.h"
 #include "framework/screens/ComingSoonPopup.h"
 #include "framework/screens/LoadingMenu.h"

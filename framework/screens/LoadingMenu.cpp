@@ -1,6 +1,6 @@
 #include "framework/screens/LoadingMenu.h"
 
-#include "app/GameManager.h"
+#include "state/GameManager.h"
 #include "engine/art/Art.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Animator.h"

@@ -5,7 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
-#include "app/GameConfig.h"
+#include "state/GameConfig.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "gameplay/board/LevelManager.h"

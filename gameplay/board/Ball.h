@@ -7,7 +7,7 @@
 // book) is kept by the board's BoardMap alone; a ball only carries what the map needs to find it
 // again. Special kinds derive from Ball and override the virtual operations below.
 
-#include "app/GameDataSave.h"
+#include "state/GameDataSave.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"

@@ -2,9 +2,9 @@
 
 #include "gameplay/board/LevelManager.h"
 
-#include "app/GameConfig.h"
-#include "app/GameData.h"
-#include "app/GlobalInfo.h"
+#include "state/GameConfig.h"
+#include "state/GameData.h"
+#include "state/GlobalInfo.h"
 #include "engine/art/Art.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -1,7 +1,7 @@
 // The board: arming and taking back a booster, paying for one that went off, and the laser's beam.
 
-#include "app/GameConfig.h"
-#include "app/GameData.h"
+#include "state/GameConfig.h"
+#include "state/GameData.h"
 #include "engine/art/Art.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

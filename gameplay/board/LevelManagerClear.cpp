@@ -1,6 +1,6 @@
 // The board: what a landed shot does — match, clear, drop, score — and what follows a clear.
 
-#include "app/GameConfig.h"
+#include "state/GameConfig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"

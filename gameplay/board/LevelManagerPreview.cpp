@@ -1,7 +1,7 @@
 // The board: the armed booster's preview while the player aims. It runs the very searches the
 // resolution runs (gameplay/boosters/BoosterSearch), so the marked balls are the balls that pop.
 
-#include "app/GameConfig.h"
+#include "state/GameConfig.h"
 #include "engine/art/Art.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

@@ -1,6 +1,6 @@
 // The board: the per-frame input driver, the aim, the launcher and the shot.
 
-#include "app/GameConfig.h"
+#include "state/GameConfig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"

@@ -1,6 +1,6 @@
 #include "gameplay/board/MyLine.h"
 
-#include "app/GameConfig.h"
+#include "state/GameConfig.h"
 #include "engine/art/Art.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

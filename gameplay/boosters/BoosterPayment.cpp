@@ -1,6 +1,6 @@
 #include "gameplay/boosters/BoosterPayment.h"
 
-#include "app/GlobalInfo.h"
+#include "state/GlobalInfo.h"
 
 namespace game {
 

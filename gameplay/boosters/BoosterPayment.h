@@ -4,7 +4,7 @@
 // the player's stock. A booster the player has none of and no free use for is refused, so the
 // stock never goes below zero.
 
-#include "app/GameDataSave.h"
+#include "state/GameDataSave.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "gameplay/flow/LevelFlow.h"
 
-#include "app/GameData.h"
-#include "app/GameManager.h"
-#include "app/GlobalInfo.h"
+#include "state/GameData.h"
+#include "state/GameManager.h"
+#include "state/GlobalInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"

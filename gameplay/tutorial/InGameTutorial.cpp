@@ -1,7 +1,7 @@
 #include "gameplay/tutorial/InGameTutorial.h"
 
-#include "app/GameManager.h"
-#include "app/GlobalInfo.h"
+#include "state/GameManager.h"
+#include "state/GlobalInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"

@@ -1,6 +1,6 @@
 #include "gameplay/tutorial/NewItemPopup.h"
 
-#include "app/GlobalInfo.h"
+#include "state/GlobalInfo.h"
 #include "engine/art/Art.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

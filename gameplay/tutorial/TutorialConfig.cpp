@@ -1,6 +1,6 @@
 #include "gameplay/tutorial/TutorialConfig.h"
 
-#include "app/config/LoadTable.h"
+#include "state/config/LoadTable.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 

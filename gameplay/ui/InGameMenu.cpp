@@ -1,8 +1,8 @@
 #include "gameplay/ui/InGameMenu.h"
 
-#include "app/GameConfig.h"
-#include "app/GameData.h"
-#include "app/GlobalInfo.h"
+#include "state/GameConfig.h"
+#include "state/GameData.h"
+#include "state/GlobalInfo.h"
 #include "gameplay/effects/InGameEffects.h"
 #include "engine/art/Art.h"
 #include "engine/core/GameObject.h"

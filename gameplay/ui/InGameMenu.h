@@ -6,8 +6,8 @@
 //
 // It is the board's display (IBoardHud) and the level flow's banners (IFlowDisplay).
 
-#include "app/GameConfigTypes.h"
-#include "app/GlobalInfo.h"
+#include "state/GameConfigTypes.h"
+#include "state/GlobalInfo.h"
 #include "engine/core/Event.h"
 #include "engine/core/Task.h"
 #include "framework/ui/BaseUIMenu.h"

@@ -1,7 +1,7 @@
 #include "monetisation/ads/GameAds.h"
 
-#include "app/GameManager.h"
-#include "app/GlobalInfo.h"
+#include "state/GameManager.h"
+#include "state/GlobalInfo.h"
 #include "framework/ui/CanvasManager.h"
 #include "framework/utility/Utility.h"
 #include "gameplay/board/LevelManager.h"

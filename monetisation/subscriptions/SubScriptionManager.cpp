@@ -1,6 +1,6 @@
 #include "monetisation/subscriptions/SubScriptionManager.h"
 
-#include "app/GameData.h"
+#include "state/GameData.h"
 #include "framework/save/SaveGameManager.h"
 #include "framework/utility/TimeServer.h"
 #include "framework/utility/Utility.h"

@@ -2,8 +2,8 @@
 
 #include "services/remoteconfig/GameRemoteConfig.h"
 
-#include "app/GameData.h"
-#include "app/GlobalInfo.h"
+#include "state/GameData.h"
+#include "state/GlobalInfo.h"
 #include "framework/config/FrameworkGlobalConfig.h"
 #include "framework/save/SaveGameManager.h"
 #include "framework/utility/Utility.h"

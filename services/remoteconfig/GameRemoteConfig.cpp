@@ -4,8 +4,8 @@
 #include "services/remoteconfig/RemoteConfigHooks.h"
 #include "services/remoteconfig/RemoteText.h"
 
-#include "app/GameData.h"
-#include "app/GlobalInfo.h"
+#include "state/GameData.h"
+#include "state/GlobalInfo.h"
 #include "framework/save/SaveGameManager.h"
 
 #include "engine/audio/Haptics.h"

@@ -2,9 +2,9 @@
 
 #include "services/evaluate/EvaluateUserManager.h"
 
-#include "app/GameData.h"
-#include "app/GameDataHooks.h"
-#include "app/GlobalInfo.h"
+#include "state/GameData.h"
+#include "state/GameDataHooks.h"
+#include "state/GlobalInfo.h"
 #include "framework/config/PackageInfo.h"
 #include "framework/ui/CanvasManager.h"
 

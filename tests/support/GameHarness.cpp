@@ -1,8 +1,8 @@
 #include "tests/support/GameHarness.h"
 
-#include "app/GameBoot.h"
-#include "app/GameManager.h"
-#include "app/GlobalInfo.h"
+#include "game/GameBoot.h"
+#include "state/GameManager.h"
+#include "state/GlobalInfo.h"
 #include "framework/save/SaveGameManager.h"
 #include "framework/ui/CanvasManager.h"
 

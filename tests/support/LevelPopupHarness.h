@@ -3,10 +3,10 @@
 // pause, out-of-moves and game over popups registered and a scripted advert network, for tests of
 // the popups that interrupt or end a level.
 
-#include "app/GameData.h"
-#include "app/GameManager.h"
-#include "app/GlobalInfo.h"
-#include "app/flow/LevelSession.h"
+#include "state/GameData.h"
+#include "state/GameManager.h"
+#include "state/GlobalInfo.h"
+#include "game/LevelSession.h"
 #include "framework/ui/CanvasManager.h"
 #include "gameplay/board/LevelManager.h"
 #include "gameplay/tutorial/InGameTutorial.h"

@@ -1,6 +1,6 @@
 #include "tests/support/SaveTestEnvironment.h"
 
-#include "app/GameDataHooks.h"
+#include "state/GameDataHooks.h"
 #include "framework/config/FrameworkGlobalConfig.h"
 #include "framework/save/SaveGameManager.h"
 #include "framework/singleton/MainThreadDispatcher.h"

@@ -1,6 +1,6 @@
 #include "gameplay/ui/popups/CompleteGiftPopup.h"
 
-#include "app/GameData.h"
+#include "state/GameData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

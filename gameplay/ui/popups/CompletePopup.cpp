@@ -1,10 +1,9 @@
 #include "gameplay/ui/popups/CompletePopup.h"
 
-#include "app/GameConfig.h"
-#include "app/GameData.h"
-#include "app/GameManager.h"
-#include "app/GlobalInfo.h"
-#include "app/flow/LevelSession.h"
+#include "state/GameConfig.h"
+#include "state/GameData.h"
+#include "state/GameManager.h"
+#include "state/GlobalInfo.h"
 #include "engine/assets/Templates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -161,10 +160,10 @@ void CompletePopup::Init(const UIParams& initParams) {
 void CompletePopup::UpdateUI() {
     LevelManager* board = LevelManager::I();
     levelIndex_ = board ? board->LevelIndex : GameManager::RequestedLevelIndex;
-    LevelSession* session = GameManager::CurrentLevelSession();
-    if (session && session->Flow().LastResult() == LevelFlow::Result::Won) {
-        score_ = session->Flow().RecordedScore();
-        stars_ = session->Flow().NumStars();
+    LevelFlow* flow = GameManager::CurrentLevelFlow();
+    if (flow && flow->LastResult() == LevelFlow::Result::Won) {
+        score_ = flow->RecordedScore();
+        stars_ = flow->NumStars();
     } else {
         score_ = LevelManager::Score();
         stars_ = board ? LevelFlow::StarsFor(score_, board->StarScore) : 0;

@@ -1,6 +1,6 @@
 #include "gameplay/ui/popups/MoveLeftPopup.h"
 
-#include "app/GlobalInfo.h"
+#include "state/GlobalInfo.h"
 #include "framework/sound/SoundController.h"
 #include "framework/ui/CanvasManager.h"
 #include "framework/ui/MenuTemplate.h"

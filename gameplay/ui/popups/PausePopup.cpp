@@ -1,8 +1,7 @@
 #include "gameplay/ui/popups/PausePopup.h"
 
-#include "app/GameManager.h"
-#include "app/GlobalInfo.h"
-#include "app/flow/LevelSession.h"
+#include "state/GameManager.h"
+#include "state/GlobalInfo.h"
 #include "framework/sound/SoundController.h"
 #include "framework/ui/CanvasManager.h"
 #include "framework/ui/MenuTemplate.h"
@@ -38,8 +37,7 @@ using engine::Vec2;
 namespace levelpopups {
 
 LevelFlow* CurrentFlow() {
-    LevelSession* session = GameManager::CurrentLevelSession();
-    return session ? &session->Flow() : nullptr;
+    return GameManager::CurrentLevelFlow();
 }
 
 bool LevelInPlay() {
@@ -259,7 +257,7 @@ void PausePopup::OnMenu() {
 }
 
 void PausePopup::LeaveToMenu() {
-    if (LevelSession* session = GameManager::CurrentLevelSession()) session->Quit();
+    GameManager::QuitCurrentLevel();
     if (GameManager* manager = GameManager::I()) manager->StopGame();
     Pop();
     leaving_ = false;
@@ -298,7 +296,7 @@ void PausePopup::OnReplay() {
 void PausePopup::ReplayNormal() {
     engine::Handle<PausePopup> self(this);
     levelpopups::RunLevelChain("pause_replay", [self] {
-        if (LevelSession* session = GameManager::CurrentLevelSession()) session->Quit();
+        GameManager::QuitCurrentLevel();
         levelpopups::RestartLevel();
         if (auto* p = self.Get()) {
             p->Pop();
@@ -326,7 +324,7 @@ void PausePopup::ChallengeFlow(bool retry) {
             return;
         }
         auto quit = [] {
-            if (LevelSession* session = GameManager::CurrentLevelSession()) session->Quit();
+            GameManager::QuitCurrentLevel();
             if (GameManager* manager = GameManager::I()) manager->StopGame();
             levelpopups::PushOrHome(std::string(GlobalInfo::ChallengeMenu), UIParams{UIParamList{false}});
         };
@@ -346,7 +344,7 @@ void PausePopup::ChallengeFlow(bool retry) {
             return;
         }
         auto giveUp = [] {
-            if (LevelSession* session = GameManager::CurrentLevelSession()) session->Quit();
+            GameManager::QuitCurrentLevel();
             if (WeekdaysChallengeFail) WeekdaysChallengeFail();
             if (GameManager* manager = GameManager::I()) manager->StopGame();
             levelpopups::PushOrHome(std::string(GlobalInfo::ChallengeMenu), UIParams{UIParamList{true}});

@@ -20,7 +20,7 @@
 
 #include "framework/ui/BaseUIMenu.h"
 
-#include "app/GameConfigTypes.h"
+#include "state/GameConfigTypes.h"
 
 #include "engine/core/Object.h"
 

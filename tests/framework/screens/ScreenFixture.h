@@ -10,7 +10,7 @@
 #include "framework/ui/CanvasManager.h"
 #include "framework/ui/MenuTemplate.h"
 
-#include "app/GlobalInfo.h"
+#include "state/GlobalInfo.h"
 #include "engine/art/Art.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Templates.h"

@@ -2,9 +2,9 @@
 // it costs (a free use, the pre-play choice or the stock), the launcher after it, the laser's
 // straight and bounded beam, taking a booster back, and a booster lost through the top.
 
-#include "app/GameConfig.h"
-#include "app/GameData.h"
-#include "app/GlobalInfo.h"
+#include "state/GameConfig.h"
+#include "state/GameData.h"
+#include "state/GlobalInfo.h"
 #include "engine/art/Art.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

@@ -3,8 +3,8 @@
 // thunder's cell marks stay inside the grid; every mark goes when the booster is fired or taken
 // back, when the aim leaves the board and when a level loads; a pooled ball never keeps a mark.
 
-#include "app/GameConfig.h"
-#include "app/GameData.h"
+#include "state/GameConfig.h"
+#include "state/GameData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/pool/PoolManager.h"

@@ -2,8 +2,8 @@
 // cluster drops it all, and the compliment shows above the launcher in the drawn frame. Set
 // ZEP_COMPLIMENT_SHOT=/path/shot.png to keep the picture; otherwise it goes to a temporary folder.
 
-#include "app/GameManager.h"
-#include "app/flow/LevelSession.h"
+#include "state/GameManager.h"
+#include "game/LevelSession.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"

@@ -2,8 +2,8 @@
 // routing by playing mode, quitting mid-sequence, and what a won or lost level leaves in the
 // player's progress.
 
-#include "app/GameData.h"
-#include "app/GlobalInfo.h"
+#include "state/GameData.h"
+#include "state/GlobalInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/pool/PoolManager.h"

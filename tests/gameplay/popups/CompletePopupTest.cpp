@@ -4,7 +4,7 @@
 
 #include "tests/gameplay/popups/CompletePopupsTestSupport.h"
 
-#include "app/GameManager.h"
+#include "state/GameManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/io/PreferenceStore.h"

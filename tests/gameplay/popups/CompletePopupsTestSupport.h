@@ -2,9 +2,9 @@
 // What the level-complete and gift popup tests share: the real game booted headless with the
 // real popups registered, and an advert network that answers when the test says so.
 
-#include "app/GameData.h"
-#include "app/GameManager.h"
-#include "app/GlobalInfo.h"
+#include "state/GameData.h"
+#include "state/GameManager.h"
+#include "state/GlobalInfo.h"
 #include "framework/ui/CanvasManager.h"
 #include "gameplay/board/LevelManager.h"
 #include "gameplay/ui/popups/CompletePopup.h"

@@ -4,7 +4,7 @@
 #include "tests/support/AutoAim.h"
 #include "tests/support/LevelPopupHarness.h"
 
-#include "app/GlobalInfo.h"
+#include "state/GlobalInfo.h"
 #include "gameplay/ui/popups/MoveLeftPopup.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "tests/support/LevelPopupHarness.h"
 
-#include "app/flow/LevelSession.h"
+#include "game/LevelSession.h"
 #include "engine/assets/Templates.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"

@@ -2,10 +2,10 @@
 // what Play starts, the moves and stars they show, and the challenge variant. Pictures of the
 // three popups are written into the folder ZEPPORINE_PREPLAY_SHOTS names, when set.
 
-#include "app/GameConfig.h"
-#include "app/GameData.h"
-#include "app/GameManager.h"
-#include "app/GlobalInfo.h"
+#include "state/GameConfig.h"
+#include "state/GameData.h"
+#include "state/GameManager.h"
+#include "state/GlobalInfo.h"
 #include "engine/art/Art.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"

@@ -1,11 +1,11 @@
 // The booster sale popup in the real game: a purchase at exactly the price and one coin short,
 // where too few coins lead, arming from the in-level display, and what it shows.
 
-#include "app/GameConfig.h"
-#include "app/GameData.h"
-#include "app/GameDataHooks.h"
-#include "app/GameManager.h"
-#include "app/GlobalInfo.h"
+#include "state/GameConfig.h"
+#include "state/GameData.h"
+#include "state/GameDataHooks.h"
+#include "state/GameManager.h"
+#include "state/GlobalInfo.h"
 #include "engine/art/Art.h"
 #include "engine/assets/Templates.h"
 #include "engine/core/GameObject.h"

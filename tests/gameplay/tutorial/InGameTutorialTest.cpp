@@ -2,9 +2,9 @@
 // step, the hand that aims for the player, a press that ends the tutorial while the board plays
 // on, the level-12 and level-19 endings, and the new-item cards.
 
-#include "app/GameData.h"
-#include "app/GameManager.h"
-#include "app/GlobalInfo.h"
+#include "state/GameData.h"
+#include "state/GameManager.h"
+#include "state/GlobalInfo.h"
 #include "engine/art/Art.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/render/Camera.h"

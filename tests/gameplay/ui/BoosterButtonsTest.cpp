@@ -2,10 +2,10 @@
 // free use, Cancel, the row hidden while a booster is armed, the stock badge following the
 // player's stock, the sale popup for an empty button and nothing for a locked one.
 
-#include "app/GameConfig.h"
-#include "app/GameData.h"
-#include "app/GameManager.h"
-#include "app/GlobalInfo.h"
+#include "state/GameConfig.h"
+#include "state/GameData.h"
+#include "state/GameManager.h"
+#include "state/GlobalInfo.h"
 #include "engine/ui/Button.h"
 #include "framework/ui/CanvasManager.h"
 #include "framework/ui/MenuTemplate.h"

@@ -1,7 +1,7 @@
 // The in-level display over a real level: what its parts show for the board's and the flow's
 // calls, and a picture of it (written where ZEPPORINE_HUD_SHOT says, when set).
 
-#include "app/GlobalInfo.h"
+#include "state/GlobalInfo.h"
 #include "gameplay/board/LevelManager.h"
 #include "gameplay/ui/InGameMenu.h"
 #include "tests/support/GameHarness.h"

@@ -2,7 +2,7 @@
 
 #include "monetisation/ads/GameAds.h"
 
-#include "app/GlobalInfo.h"
+#include "state/GlobalInfo.h"
 #include "framework/ui/CanvasManager.h"
 #include "services/remoteconfig/GameRemoteConfig.h"
 #include "tests/support/GameHarness.h"

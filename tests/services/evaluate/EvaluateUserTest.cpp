@@ -7,7 +7,7 @@
 #include "tests/services/remoteconfig/CommaDecimalLocale.h"
 #include "tests/support/SaveTestEnvironment.h"
 
-#include "app/GameData.h"
+#include "state/GameData.h"
 #include "framework/config/FrameworkGlobalConfig.h"
 #include "framework/utility/DateTime.h"
 #include "monetisation/ads/AdsManager.h"

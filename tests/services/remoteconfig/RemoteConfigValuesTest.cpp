@@ -9,8 +9,8 @@
 #include "tests/services/remoteconfig/CommaDecimalLocale.h"
 #include "tests/support/SaveTestEnvironment.h"
 
-#include "app/GameData.h"
-#include "app/GlobalInfo.h"
+#include "state/GameData.h"
+#include "state/GlobalInfo.h"
 
 #include "engine/audio/Haptics.h"
 #include "engine/core/App.h"

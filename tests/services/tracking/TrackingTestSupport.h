@@ -10,8 +10,8 @@
 #include "kits/analytics/ProductAnalytics.h"
 #include "kits/attribution/Attribution.h"
 
-#include "app/GameData.h"
-#include "app/GameDataHooks.h"
+#include "state/GameData.h"
+#include "state/GameDataHooks.h"
 
 #include "tests/support/SaveTestEnvironment.h"
 
