@@ -85,9 +85,9 @@ GameObject* BuildInGameMenu(engine::Scene& scene, GameObject* parent) {
     menu->TopPanel = top->gameObject();
     menu->PauseButton = IconButton(menu->TopPanel, "Pause", "button_blue", {0, 0.5f}, {34, 6}, {150, 150});
     kit::AddImage(menu->PauseButton->gameObject(), "Icon", "icon_pause", {0.5f, 0.5f}, {0, 6}, {84, 84});
+    // The lesson waits behind the pause popup; the button greys whenever it would do nothing.
     menu->PauseButton->OnClick().Add([self] {
-        // No pause while the tutorial teaches: the tap belongs to the lesson.
-        if (auto* m = self.Get(); m && !InGameTutorial::IsShown()) m->OnPauseTapped.Invoke();
+        if (auto* m = self.Get()) m->OnPauseTapped.Invoke();
     });
 
     GameObject* level = kit::Node(menu->TopPanel, "Level", {0.5f, 1}, {0, -22}, {420, 64});
@@ -259,7 +259,13 @@ void InGameMenu::OnEnable() {
     for (int i = 0; i < kBoosterCount; ++i) UpdateBoosterUi(i);
 }
 
-void InGameMenu::Update() { FitSafeArea(); }
+void InGameMenu::Update() {
+    FitSafeArea();
+    if (PauseButton) {
+        const LevelManager* board = LevelManager::IsInstanceValid() ? LevelManager::I() : nullptr;
+        PauseButton->SetInteractable(pauseAllowed_ && board && board->CanPlay && board->IsPlaying);
+    }
+}
 
 void InGameMenu::FitSafeArea() {
     engine::ui::Canvas* canvas = CanvasManager::UICanvas();
@@ -351,7 +357,8 @@ void InGameMenu::SetMoves(int moves) {
 }
 
 void InGameMenu::SetPauseInteractable(bool on) {
-    if (PauseButton) PauseButton->SetInteractable(on);
+    pauseAllowed_ = on;
+    if (PauseButton && !on) PauseButton->SetInteractable(false);
 }
 
 void InGameMenu::ShowTopPanel(bool show) {

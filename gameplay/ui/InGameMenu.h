@@ -186,6 +186,7 @@ private:
     int currentBooster_ = -1;
     engine::Rect fittedSafeArea_{-1, -1, -1, -1};
     float fittedScale_ = -1;
+    bool pauseAllowed_ = false;  // the level flow's word; play must be on as well
 };
 
 }  // namespace game
