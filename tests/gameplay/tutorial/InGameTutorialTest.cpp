@@ -158,11 +158,14 @@ TEST_F(TutorialTest, FirstRunTeachesTheTapWithAHandTheAimFollows) {
     EXPECT_NEAR(t->HandPosition().x, 0, 25);  // on its way back
     EXPECT_TRUE(t->IsHandMoving());
 
-    // The pause button does nothing while the tutorial teaches.
+    // The pause button answers while the tutorial teaches; the lesson waits behind the popup.
     game_.Tap({124, 143});
     game_.Step(3);
-    EXPECT_NE(game_.Screen(std::string(GlobalInfo::UIMenuInGame)), nullptr);
-    EXPECT_EQ(game_.Screen(std::string(GlobalInfo::UIMenuMain)), nullptr);
+    EXPECT_NE(game_.Screen(std::string(GlobalInfo::UIPausePopup)), nullptr);
+    EXPECT_TRUE(InGameTutorial::IsShown());
+    ASSERT_TRUE(game_.TapNamed(std::string(GlobalInfo::UIPausePopup), "ButtonResume"));
+    ASSERT_TRUE(game_.StepUntil([b] { return b->InputReady(); }, 5));
+    EXPECT_EQ(game_.Screen(std::string(GlobalInfo::UIPausePopup)), nullptr);
     EXPECT_TRUE(InGameTutorial::IsShown());
 
     // A tap anywhere ends the tutorial and fires at once towards the tap.
