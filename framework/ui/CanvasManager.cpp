@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <set>
 #include <array>
 #include <cmath>
 #include <exception>
@@ -43,6 +44,7 @@ struct ManagerState {
     Handle<GameObject> staging;  // inactive holder where new instances are built
     float screenScale = 1;
     CanvasManager::MenuTimeReporter reporter;
+    std::set<std::string, std::less<>> stillToCome;
 };
 
 ManagerState& S() {
@@ -96,6 +98,10 @@ BaseUIMenu* CanvasManager::TryCacheUI(const std::string& identifier) {
         return nullptr;
     }
     const std::string path = s.dataPath + identifier;
+    if (!engine::Templates::Has(path) && s.stillToCome.contains(identifier)) {
+        engine::Log::Info("screen '{}' is still to come", identifier);
+        return nullptr;
+    }
     if (!engine::Templates::Has(path)) {
         engine::Log::Error("screen '{}' not opened: no template '{}'", identifier, path);
         return nullptr;
@@ -314,6 +320,12 @@ void CanvasManager::SetFullScreenRect(RectTransform* target) {
     target->SetAnchors({0, 0}, {1, 1});
     target->SetOffsetMin({0, 0});
     target->SetOffsetMax({0, 0});
+}
+
+void CanvasManager::AddStillToCome(std::string_view identifier) { S().stillToCome.emplace(identifier); }
+
+bool CanvasManager::IsStillToCome(const std::string& identifier) {
+    return S().stillToCome.contains(identifier) && !engine::Templates::Has(S().dataPath + identifier);
 }
 
 engine::ui::Canvas* CanvasManager::UICanvas() { return S().canvas.Get(); }

@@ -436,6 +436,16 @@ TEST_F(TutorialTest, NewItemCardIntroducesItsKindAtItsLevelOnly) {
     StartLevel(30);
     ASSERT_NE(Card(), nullptr);
     EXPECT_EQ(Card()->ShownItem(), "Frozen");
+    Card()->Play();
+    game_.Step(2);
+
+    // Once per player: a retry or a replay of level 11 brings no card again, after a new start
+    // of the game as well.
+    StartLevel(10);
+    EXPECT_EQ(Card(), nullptr);
+    ASSERT_TRUE(game_.Restart());
+    StartLevel(10);
+    EXPECT_EQ(Card(), nullptr);
 }
 
 TEST_F(TutorialTest, EveryHintAndCardHasItsTextInBothLanguages) {
