@@ -284,6 +284,12 @@ TEST_F(TutorialTest, TheBombAndLaserLessonsStartFromTheMeterOnlyAtTheirUnlockLev
         hud->AddBoosterCharge(c.button, 1);
         EXPECT_EQ(InGameTutorial::IsShown(), c.shows);
         if (!c.shows) continue;
+        // The lesson starts on a meter still filling, and its words say so: a tap now only ends
+        // the hint, as a tap on a button that is not charged yet would.
+        ASSERT_FALSE(hud->IsBoosterFree(c.button));
+        const std::string hint = engine::Localization::Get(InGameTutorial::I()->HintTerm());
+        EXPECT_EQ(hint.find("is charged"), std::string::npos) << hint;
+        EXPECT_NE(hint.find("When it is full"), std::string::npos) << hint;
         // One lesson per level: a later charge of the same meter does not start it again.
         InGameTutorial::I()->HideTutorial();
         hud->ResetBoosterMeter(c.button);
