@@ -164,9 +164,9 @@ void PlaceholderHomeMenu::OnLevelItemClick(int levelIndex) {
 void PlaceholderInGameMenu::GoHome() { GameManager::LeaveLevelForHome(); }
 
 void RegisterPlaceholderScreens() {
-    // Coins are bought and earned on screens that are not built yet; the buttons that lead there
-    // show their notice instead, and opening them is no fault.
-    for (std::string_view id : {GlobalInfo::UIShopPopup, GlobalInfo::UIFreeCoinPopup})
+    // Coins are bought, earned and flown on screens that are not built yet; the buttons that
+    // lead there show their notice (or go straight on) instead, and opening them is no fault.
+    for (std::string_view id : {GlobalInfo::UIShopPopup, GlobalInfo::UIFreeCoinPopup, GlobalInfo::UICoinFlyPopup})
         CanvasManager::AddStillToCome(id);
     RegisterMenuIfMissing(GlobalInfo::UIMenuMain, BuildHome);
     RegisterMenuIfMissing(GlobalInfo::UIMenuInGame, BuildInGame);
