@@ -22,15 +22,29 @@
 #include "meta/piggybank/PiggyBankManager.h"
 #include "monetisation/ads/AdsManager.h"
 #include "monetisation/ads/GameAds.h"
+#include "monetisation/purchases/GameIAP.h"
+#include "monetisation/purchases/IAPCatalogue.h"
+#include "monetisation/purchases/SandboxStorePopup.h"
+#include "monetisation/purchases/StoreTryout.h"
 #include "monetisation/subscriptions/SubScriptionManager.h"
 #include "online/AuthenManager.h"
+#include "online/account/AccountPopups.h"
 #include "online/OnlineManager.h"
 #include "services/evaluate/EvaluateUserManager.h"
+#include "services/gate/StartGate.h"
+#include "services/notify/NotifyManager.h"
 #include "services/remoteconfig/GameRemoteConfig.h"
 #include "services/remoteconfig/RemoteConfigHooks.h"
 #include "services/tracking/GameTracking.h"
 
+#include "kits/social/DesktopSocialLogin.h"
+#include "kits/store/SandboxStore.h"
+
 #include "engine/Engine.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Clock.h"
+#include "engine/io/DataFolder.h"
+#include "engine/text/Localization.h"
 #include "engine/core/App.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -39,14 +53,6 @@
 namespace game {
 
 namespace {
-
-// The start scene's one component: it opens the main scene once the first frame runs.
-class StartSceneLoader : public engine::Component {
-public:
-    void Start() override {
-        if (engine::App* app = engine::App::Current()) app->LoadScene(kMainSceneIndex);
-    }
-};
 
 template <typename T>
 T* Place(engine::Scene& scene, const char* name) {
@@ -58,6 +64,7 @@ T* Place(engine::Scene& scene, const char* name) {
 void RegisterScreenTemplates() {
     RegisterSystemLoadingTemplate();
     RegisterCommonScreens();
+    SandboxStorePopup::Register();
     // Stand-ins last: they take only the identifiers nobody registered.
     InGameMenu::Register();
     RegisterPauseAndLosePopups();
@@ -65,6 +72,7 @@ void RegisterScreenTemplates() {
     RegisterCompletePopups();
     RegisterMoveLeftPopup();
     RegisterTutorialScreens();
+    RegisterAccountPopups();
     RegisterPlaceholderScreens();
 }
 
@@ -89,12 +97,47 @@ void WireServiceHooks() {
     EvaluateUserHooks::TrackTotalAdsReward = [](int total) { GameTracking::TrackTotalAdsReward(total); };
     EvaluateUserHooks::TrackTotalAdsRewardPerStage = [](int total) { GameTracking::TrackTotalAdsRewardPerStage(total); };
     GameAds::PlayTime = [] { return LevelTrackingBridge::LastPlayTime; };
+    TrackingManager::PackageIdentifierToPackageInfo = [](const std::string& id, bool defaultCatalogue) {
+        IAPManager* iap = IAPManager::I();
+        return iap ? iap->PackageIdentifierToPackageInfo(id, defaultCatalogue) : nullptr;
+    };
+    RemoteConfigHooks::UpdateIapConfigExt = [](const std::map<std::string, int>& counts) {
+        if (GameIAP* iap = GameIAP::Instance()) iap->UpdateIapConfigExt(counts);
+    };
+    // The social-network login of the desktop build: a local test account on the development
+    // server (tests may have put a scripted kit in first).
+    if (!AuthenManager::MakeSocialKit) {
+        AuthenManager::MakeSocialKit = []() -> std::unique_ptr<kits::SocialLogin> {
+            const auto& settings = engine::Settings::I();
+            return std::make_unique<kits::DesktopSocialLogin>(
+                settings.GetString(AuthenManager::kAuthUrlSetting) + "/dev-social/login",
+                settings.GetString("social_test_account", "player"));
+        };
+    }
+}
+
+// The desktop store: every purchase is confirmed in the sandbox dialog of the game window.
+std::shared_ptr<kits::Store> MakeDesktopStore() {
+    auto prompt = [](const kits::SandboxStore::PromptRequest& request, std::function<void(bool)> answer) {
+        std::string title = request.title;
+        if (IAPManager* iap = IAPManager::I())
+            if (const PackageInfo* pack = iap->PackageIdentifierToPackageInfo(request.productId, false))
+                if (engine::Localization::Has(pack->PackageName + "_Name"))
+                    title = engine::Localization::Get(pack->PackageName + "_Name");
+        UIParams params{UIParamList{title, request.price, request.subscription, request.subscriptionDays, answer}};
+        if (!CanvasManager::Push(SandboxStorePopup::kIdentifier, std::move(params))) answer(false);
+    };
+    return std::make_shared<kits::SandboxStore>(engine::DataFolder::Resolve(kits::SandboxStore::kFileName), prompt,
+                                                [] { return engine::WallClock::Current().UtcNowMs(); });
 }
 
 void BuildMainScene(engine::Scene& scene) {
     // The scene's Awakes run together when the builder returns, in this order; then every
     // Start, GameManager's first.
     WireServiceHooks();
+    // The purchase catalogue is in place before any manager wakes (the save's load reads it).
+    IAPCatalogue::LoadIntoConfig();
+    if (!IAPManager::StoreProvider) IAPManager::StoreProvider = MakeDesktopStore;
     Place<GameManager>(scene, "GameManager");
     Place<GameTracking>(scene, "GameTracking");
     Place<GlobalInfo>(scene, "GlobalInfo");
@@ -105,12 +148,15 @@ void BuildMainScene(engine::Scene& scene) {
     Place<GameData>(scene, "GameData");
     Place<AdsManager>(scene, "AdsManager");
     Place<SubScriptionManager>(scene, "SubScriptionManager");
+    Place<GameIAP>(scene, "IAPManager");
+    Place<StoreTryout>(scene, "StoreTryout");
     Place<PiggyBankManager>(scene, "PiggyBankManager");
     Place<GameRemoteConfig>(scene, "GameRemoteConfig");
     Place<EvaluateUserManager>(scene, "EvaluateUserManager");
     Place<OnlineManager>(scene, "OnlineManager");
     Place<AuthenManager>(scene, "AuthenManager");
     Place<LevelManager>(scene, "LevelManager");
+    Place<NotifyManager>(scene, "NotifyManager");
 
     engine::GameObject* canvas = engine::ui::CreateUIObject(scene, "Canvas");
     canvas->AddComponent<engine::ui::Canvas>();
@@ -122,9 +168,10 @@ void BuildMainScene(engine::Scene& scene) {
 bool Boot(engine::App& app) {
     if (!engine::StartServices(app)) return false;
     RegisterScreenTemplates();
-    // The start scene opens the main scene straight away; the start gate by language and region
-    // joins it later.
-    app.RegisterScene(kStartSceneIndex, [](engine::Scene& scene) { Place<StartSceneLoader>(scene, "StartScene"); });
+    // The start scene holds the start gate, which opens the main scene when the game may run here.
+    app.RegisterScene(kStartSceneIndex, [](engine::Scene& scene) {
+        Place<APlayerFilter>(scene, "StartScene")->NextSceneIndex = kMainSceneIndex;
+    });
     app.RegisterScene(kMainSceneIndex, BuildMainScene);
     app.LoadScene(kStartSceneIndex);
     return true;

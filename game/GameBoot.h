@@ -1,7 +1,7 @@
 #pragma once
 // The game's start-up: the engine services, the screen templates and the two scenes.
 //
-//   scene 0  the start scene: it loads the main scene at once
+//   scene 0  the start scene: the start gate, which loads the main scene when the game may run
 //   scene 1  the main scene: every manager of the game as a scene component, and the
 //            interface canvas with the screen manager
 //

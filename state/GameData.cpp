@@ -177,13 +177,19 @@ void GameData::SetData(const std::string& data) {
     }
 }
 
+int GameData::PlayDayStamp(const DateTime& utcDate) { return utcDate.Year() * 1000 + utcDate.DayOfYear(); }
+
 void GameData::CheckDay() {
-    const int day = Utility::GetCurrentDate().DayOfYear();
-    if (day != Data.DayPlayInYear) {
-        Data.DayPlayInYear = day;
-        Data.DayPlayed += 1;
-        Save();
-    }
+    const DateTime today = Utility::GetCurrentDate();
+    const int stamp = PlayDayStamp(today);
+    if (stamp == Data.DayPlayInYear) return;
+    // A stamp of 366 or less was written as the day of the year alone: the same day counts as
+    // today, and the stamp takes its full form without counting a day.
+    const bool sameLegacyDay = Data.DayPlayInYear >= 0 && Data.DayPlayInYear <= 366 &&
+                               Data.DayPlayInYear == today.DayOfYear();
+    Data.DayPlayInYear = stamp;
+    if (!sameLegacyDay) Data.DayPlayed += 1;
+    Save();
 }
 
 // --- coins ------------------------------------------------------------------------------------
@@ -381,6 +387,40 @@ void GameData::PurchasePackage(const std::string& packName) {
         eval->UpdateNextTimeShowDailyOfferAds();
     }
     Save();
+}
+
+void GameData::AddPendingIapCoins(int amount) {
+    if (amount <= 0) return;
+    Data.PendingIapCoins += amount;
+    Save();
+}
+
+int GameData::ClaimPendingIapCoins(int amount) {
+    const int credited = std::min(std::max(amount, 0), Data.PendingIapCoins);
+    if (credited <= 0) return 0;
+    Data.PendingIapCoins -= credited;
+    CoinEarn(credited, CoinReason::Iap);
+    return credited;
+}
+
+bool GameData::IsIapOrderGranted(const std::string& orderId) const {
+    return std::find(Data.IapGrantedOrders.begin(), Data.IapGrantedOrders.end(), orderId) !=
+           Data.IapGrantedOrders.end();
+}
+
+void GameData::RememberIapOrder(const std::string& orderId) {
+    if (orderId.empty() || IsIapOrderGranted(orderId)) return;
+    constexpr std::size_t kKeptOrders = 100;
+    auto& orders = Data.IapGrantedOrders;
+    orders.push_back(orderId);
+    if (orders.size() > kKeptOrders) orders.erase(orders.begin(), orders.begin() + (orders.size() - kKeptOrders));
+    Save();
+}
+
+void GameData::OnAllDataLoaded() {
+    if (Data.PendingIapCoins <= 0) return;
+    engine::Log::Warning("{} purchased coins had not reached the counter; credited now", Data.PendingIapCoins);
+    ClaimPendingIapCoins(Data.PendingIapCoins);
 }
 
 int GameData::GetPurchaseTime(const std::string& packName) const { return Data.PurchaseData.Get(packName, 0); }

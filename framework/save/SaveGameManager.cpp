@@ -225,7 +225,8 @@ void SaveGameManager::CollectBackgroundResults() {
     for (const auto& [id, ok] : results) {
         auto it = writer_->waiting.find(id);
         if (it == writer_->waiting.end()) continue;
-        Finish(it->second, ok);
+        // The marks were settled at hand-over; any set since belong to changes this write lacks.
+        Finish(it->second, ok, /*settleMarks=*/false);
         writer_->waiting.erase(it);
     }
 }
@@ -358,7 +359,7 @@ bool SaveGameManager::Save(bool mandatory, bool optional, bool hasBackup) {
         if (!write) continue;
         const bool ok =
             WriteFile(Utility::GetSavePath(), write->fileName, write->bytes, write->hasBackup, write->state, write->key);
-        Finish(*write, ok);
+        Finish(*write, ok, /*settleMarks=*/true);
         result |= ok;
     }
     return result;
@@ -472,10 +473,11 @@ bool SaveGameManager::PrepareBytes(PreparedWrite& write, std::string plain) {
     return true;
 }
 
-void SaveGameManager::Finish(PreparedWrite& write, bool ok) {
+void SaveGameManager::Finish(PreparedWrite& write, bool ok, bool settleMarks) {
     if (ok) {
-        for (auto& owner : write.owners)
-            if (owner.Alive()) owner.owner->SetDataChanged(false);
+        if (settleMarks)
+            for (auto& owner : write.owners)
+                if (owner.Alive()) owner.owner->SetDataChanged(false);
         // Only when the set was not reset or reloaded meanwhile.
         if (write.set && write.set->state != FileState::NotRead) {
             write.set->stored = std::move(write.dict);

@@ -143,7 +143,10 @@ private:
     std::optional<PreparedWrite> PrepareSet(SaveSet& set, bool hasBackup);
     // Scrambles the plain bytes and makes sure the key is stored; false when it cannot be.
     bool PrepareBytes(PreparedWrite& write, std::string plain);
-    void Finish(PreparedWrite& write, bool ok);
+    // Settles the write: a success stores the records as written and, for a write made on this
+    // thread, clears the owners' changed marks (a background write cleared them at hand-over, and
+    // a mark set since then is a change the file does not hold yet); a failure marks them again.
+    void Finish(PreparedWrite& write, bool ok, bool settleMarks);
     void CollectBackgroundResults();
     // The disk steps; touch nothing but the files, so the writer thread can run them.
     static bool WriteFile(const std::string& folder, const std::string& fileName, const std::string& bytes,

@@ -60,6 +60,27 @@ void BallPaint::OnDestroyBall() {
     }
 }
 
+// ---- chain -----------------------------------------------------------------------------------------
+
+void BallChain::InitMore() {
+    HasChain = true;
+    LevelManager* lm = Board();
+    const BallConfigItem* item = lm ? lm->GetRandomBall(BallKind::Plain) : nullptr;
+    if (!item) {
+        engine::Log::Error("ball catalogue has no plain ball in the drawn colour for a random chain");
+        return;
+    }
+    // Joins the colour book in its new colour; a ball still being laid out is counted by the
+    // loader once it is placed.
+    if (lm && IsOnBoard()) {
+        if (Config.IsMatchedBall) lm->Board().Uncount(this, Config.C);
+        if (item->IsMatchedBall) lm->Board().Count(this, item->C);
+    }
+    Config = *item;
+    SetSprite(Config.PlaySprite);
+    RefreshOverlay();
+}
+
 // ---- two colours ---------------------------------------------------------------------------------
 
 void BallDouble::InitMore() {
@@ -218,6 +239,8 @@ std::vector<std::pair<std::string, BallTemplate>> SpecialBallTemplates() {
     std::vector<std::pair<std::string, BallTemplate>> out;
     out.emplace_back("BallWood", BallTemplate{[](engine::GameObject* root) -> Ball* { return root->AddComponent<BallWood>(); }, ""});
     out.emplace_back("BallPaint", BallTemplate{[](engine::GameObject* root) -> Ball* { return root->AddComponent<BallPaint>(); }, ""});
+    out.emplace_back("BallChain", BallTemplate{[](engine::GameObject* root) -> Ball* { return root->AddComponent<BallChain>(); },
+                                               "overlay_chain", false, true});
     out.emplace_back("BallDouble", BallTemplate{[](engine::GameObject* root) -> Ball* { return root->AddComponent<BallDouble>(); }, ""});
     out.emplace_back("BallBlackHold", BallTemplate{[](engine::GameObject* root) -> Ball* {
                                                       auto* hole = root->AddComponent<BallBlackHold>();

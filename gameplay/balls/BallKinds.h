@@ -42,6 +42,13 @@ public:
     engine::Task ClearColor(int c, float delayTime) override;
 };
 
+// Chain: the first pop that reaches it only breaks the chain; the next one pops it. A chain of
+// random colour (C 99) takes a colour of the level's palette when it is laid on the board.
+class BallChain : public Ball {
+public:
+    void InitMore() override;
+};
+
 // Turns its object at a steady speed while enabled (the black hole's swirl).
 class BallSpin : public engine::Component {
 public:

@@ -48,8 +48,6 @@ struct TemplateRegistry {
         templates["BallGhost"] = {plain, "overlay_ghost"};
         templates["BallMovePlus"] = {plain, "overlay_move_plus2"};
         templates["BallMoveMinus"] = {plain, "overlay_move_minus2"};
-        // The chain itself is kept by the plain ball; this template only draws it.
-        templates["BallChain"] = {plain, "overlay_chain", false, true};
         // The kinds with a class of their own.
         for (auto& [name, templ] : SpecialBallTemplates()) templates[name] = std::move(templ);
     }

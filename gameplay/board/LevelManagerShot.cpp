@@ -136,10 +136,12 @@ std::vector<int> LevelManager::GetListIds() const {
             for (Ball* b : {map_.At({r, c}), map_.Under({r, c})}) {
                 if (!b || b->PhysicsLayer() != BallLayers::OnBoard || !b->Config.IsMatchedBall) continue;
                 if (!Touches(view, b->transform().Position(), Ball::kColliderRadius)) continue;
+                // Only real colours are offered: a ball still marked "random" never is.
+                auto plainColour = [](int id) { return id >= 0 && id < kPlainColourCount; };
                 if (b->isDouble) {
                     for (int id : {b->DoubleId1, b->DoubleId2})
-                        if (id >= 0 && !Contains(ids, id)) ids.push_back(id);
-                } else if (!Contains(ids, b->Config.C)) {
+                        if (plainColour(id) && !Contains(ids, id)) ids.push_back(id);
+                } else if (plainColour(b->Config.C) && !Contains(ids, b->Config.C)) {
                     ids.push_back(b->Config.C);
                 }
             }

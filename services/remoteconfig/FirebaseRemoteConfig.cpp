@@ -113,7 +113,8 @@ void FirebaseRemoteConfig::FetchComplete(const kits::FetchInfo& info) {
             mIsLoading = false;
             return;
         case kits::LastFetchStatus::Pending:
-            mLastLoadTime = now + RetryAfterErrorSeconds;
+            // Nothing came yet: ask again as after an error rather than keep stale values all day.
+            mLastLoadTime = now + RetryAfterErrorSeconds - LoadSuccessCooldownTime;
             mIsLoading = false;
             return;
     }

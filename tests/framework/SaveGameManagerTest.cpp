@@ -489,6 +489,25 @@ TEST_F(SaveGameManagerTest, WritesLandInTheOrderTheyWereAskedFor) {
     EXPECT_EQ(a2.record->value, 21);
 }
 
+// A change made while a background write is in flight is not in that write: collecting its
+// result must leave the change marked, so the next save writes it.
+TEST_F(SaveGameManagerTest, AChangeMadeWhileABackgroundWriteIsInFlightStaysMarked) {
+    StartRun();
+    a.Set(50);
+    ASSERT_TRUE(save().SaveInBackground(true, false, false));
+    EXPECT_FALSE(a.changed);  // settled at hand-over
+    a.Set(75);
+    save().Flush();  // waits for the writer and collects its result
+    EXPECT_TRUE(a.changed);
+    ASSERT_TRUE(save().Save(true, false, false));
+    EXPECT_FALSE(a.changed);
+    env.Restart();
+    FakeOwner a2{"alpha"};
+    a2.RegisterSaveData();
+    save().Load(true, true, true);
+    EXPECT_EQ(a2.record->value, 75);
+}
+
 }  // namespace
 
 namespace {

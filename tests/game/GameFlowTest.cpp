@@ -19,6 +19,7 @@
 #include "online/AuthenManager.h"
 #include "online/OnlineManager.h"
 #include "services/evaluate/EvaluateUserManager.h"
+#include "services/gate/StartGate.h"
 #include "services/remoteconfig/GameRemoteConfig.h"
 
 #include "engine/assets/Templates.h"
@@ -241,6 +242,34 @@ TEST_F(FlowTest, QuittingSavesEvenAfterAFocusLossSave) {
     EXPECT_EQ(CoinOnDisk(game), 77);
 }
 
+// 50 coins go out with an auto-save; 25 more are earned while that write may still be in flight;
+// the player then pauses or closes the game. The 25 must reach the file either way, whatever the
+// writer thread's speed: its result is collected only by the next save.
+TEST_F(FlowTest, CoinsEarnedWhileAnAutoSaveIsInFlightReachTheFileOnPauseAndOnQuit) {
+    BootToFirstScreen(game);
+    game.StepSeconds(5.5);
+    SaveGameManager::I().Flush();
+    const int start = game::GameData::I()->Coin();
+    // An auto-save hands 50 coins over; 25 more come before its result is collected.
+    auto earnDuringAutoSave = [&] {
+        game::GameData::I()->CoinEarn(50, "cheat");
+        ASSERT_TRUE(game.StepUntil([] { return SaveGameManager::I().HasBackgroundWrites(); }, 6));
+        game::GameData::I()->CoinEarn(25, "cheat");
+        game.StepSeconds(1.5);
+    };
+    earnDuringAutoSave();
+    game.Pause(true);
+    EXPECT_EQ(CoinOnDisk(game), start + 75);
+    game.Pause(false);
+    game.Step();
+
+    earnDuringAutoSave();
+    game.Shutdown();
+    EXPECT_EQ(CoinOnDisk(game), start + 150);
+    ASSERT_TRUE(game.Restart());
+    EXPECT_EQ(game::GameData::I()->Coin(), start + 150);
+}
+
 // A popup that counts its openings, for the queue.
 class QueueProbe : public game::BaseUIMenu {
 public:
@@ -415,11 +444,18 @@ TEST(FlowLanguageTest, AJapaneseSystemPlaysInJapaneseAndAChineseOneIsRestricted)
         testsupport::GameHarnessOptions o;
         o.locale = c.locale;
         GameHarness game(o);
-        ASSERT_TRUE(game.Boot()) << c.locale;
+        // A restricted system never gets past the start gate, so the main scene never loads.
+        ASSERT_EQ(game.Boot(), !c.restricted) << c.locale;
+        EXPECT_EQ(GameManager::MaybeChina(), c.restricted) << c.locale;
+        if (c.restricted) {
+            EXPECT_NE(game::APlayerFilter::LastResult(), game::GateResult::Passed) << c.locale;
+            continue;
+        }
         EXPECT_EQ(engine::Localization::CurrentLanguage(), c.language) << c.locale;
         EXPECT_EQ(GameManager::IsChina, c.restricted) << c.locale;
         EXPECT_FALSE(GameManager::IsIpad) << c.locale;  // 540 x 960 is phone-shaped
     }
+    game::APlayerFilter::ResetLastResult();
     engine::Localization::SetLanguage(engine::Language::English);
 }
 

@@ -37,7 +37,7 @@ TEST_F(GameDataLoadTest, FirstRunBuildsTheWholeRecord) {
     EXPECT_EQ(questResets, 1);
     EXPECT_EQ(challengeResets, 1);
     EXPECT_EQ(d.DayPlayed, 0);
-    EXPECT_EQ(d.DayPlayInYear, 75);
+    EXPECT_EQ(d.DayPlayInYear, 2024075);
     ASSERT_EQ(d.Levels.size(), 10000u);
     EXPECT_TRUE(d.Levels[0].IsUnlocked);
     EXPECT_FALSE(d.Levels[1].IsUnlocked);

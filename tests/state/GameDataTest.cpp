@@ -1,5 +1,7 @@
 #include "tests/state/GameDataTestSupport.h"
 
+#include "framework/utility/Utility.h"
+
 #include "engine/core/Log.h"
 
 using game::BoosterType;
@@ -268,7 +270,7 @@ TEST_F(GameDataTest, DailyClaimsAndRangeChecks) {
 
 TEST_F(GameDataTest, PlayDaysCountTheUtcDayOfTheYear) {
     EXPECT_EQ(data->DayPlayed(), 0);
-    EXPECT_EQ(data->Data.DayPlayInYear, 75);
+    EXPECT_EQ(data->Data.DayPlayInYear, 2024075);
     data->SetDataChanged(false);
     data->CheckDay();
     EXPECT_FALSE(data->DataChanged());
@@ -276,6 +278,37 @@ TEST_F(GameDataTest, PlayDaysCountTheUtcDayOfTheYear) {
     data->CheckDay();
     EXPECT_EQ(data->DayPlayed(), 1);
     EXPECT_TRUE(data->DataChanged());
+}
+
+// The whole UTC date decides a new play day, not the day of the year alone; a stamp written as the
+// day of the year alone is read as that day.
+TEST_F(GameDataTest, APlayDayIsTheWholeUtcDate) {
+    struct Case {
+        const char* name;
+        int stored;
+        std::int64_t advanceDays;
+        int daysCounted;
+    };
+    // Today is 2024-03-15, day 75 of a leap year; 366 days later is 2025-03-16, day 75 again.
+    const Case cases[] = {
+        {"same day", 2024075, 0, 0},
+        {"next day", 2024075, 1, 1},
+        {"a year away on the same day of the year", 2024075, 366, 1},
+        {"stored as the day of the year, same day", 75, 0, 0},
+        {"stored as the day of the year, another day", 74, 0, 1},
+        {"never stored", -1, 0, 1},
+    };
+    std::int64_t advanced = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.Clock().AdvanceMs((c.advanceDays - advanced) * 24LL * 3600 * 1000);
+        advanced = c.advanceDays;
+        data->Data.DayPlayInYear = c.stored;
+        data->Data.DayPlayed = 10;
+        data->CheckDay();
+        EXPECT_EQ(data->DayPlayed(), 10 + c.daysCounted);
+        EXPECT_EQ(data->Data.DayPlayInYear, game::GameData::PlayDayStamp(game::Utility::GetCurrentDate()));
+    }
 }
 
 TEST_F(GameDataTest, TeamOpensWithTheTwentyFirstLevel) {

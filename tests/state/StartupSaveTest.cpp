@@ -116,7 +116,7 @@ TEST_F(StartupSaveTest, TheFirstRunWritesExactlyTheEightFreshRecordsInOrder) {
         R"(\"IapUnlockInfo\":[{\"Key\":\"Starter Bundle\",\"IsUnlocked\":false,\"AdsCount\":0}],)"
         R"(\"Coin\":0,\"IsShowFreeAdsPopup\":true,\"Exp\":0,\"LastLevelPlayed\":0,\"MaxLevelPlayed\":0,)"
         R"(\"NextValueTrackMaxLevelPlayed\":99,\"StreakWin\":0,\"StreakLose\":0,\"DayPlayed\":0,)"
-        R"(\"DayPlayInYear\":75,\"DailyBonusIndex\":0,\"IsDailyBonusReady\":false,)"
+        R"(\"DayPlayInYear\":2024075,\"DailyBonusIndex\":0,\"IsDailyBonusReady\":false,)"
         R"(\"DailyBonusTime\":\"2024-03-15\",\"IsFirstDaily\":true,\"CheckReward\":[false,false,false],)"
         R"(\"NumCoinAds\":0,\"CoinAdsTime\":\"2024-03-15\",\"IsFirstPlay\":true,)"
         R"(\"IsTrackEndTutorialLevel3\":false,\"IsRated\":false,\"IsLevel2Played\":false,)"
@@ -131,7 +131,8 @@ TEST_F(StartupSaveTest, TheFirstRunWritesExactlyTheEightFreshRecordsInOrder) {
         R"(\"ListNameBunble\":[\"Starter Bundle\",\"Pop Bundle\",\"Greate Bundle\",\"Superior Bundle\",)"
         R"(\"Legendary Bundle\"],\"StatusSpecialLevel\":[],)"
         R"(\"LevelChest\":{\"Current\":1,\"Start\":1,\"End\":5},)"
-        R"(\"StarChest\":{\"Current\":0,\"Start\":0,\"End\":30}}",)"
+        R"(\"StarChest\":{\"Current\":0,\"Start\":0,\"End\":30},\"PendingIapCoins\":0,)"
+        R"(\"IapGrantedOrders\":[]}",)"
         // ads
         R"("{\"RemoveAds\":false,\"RewardAdsViewed\":0,\"UseInterstitialForReward\":false,)"
         R"(\"TotalOfferwallCreditRewarded\":{\"_keys\":[\"Credits\"],\"_values\":[0]},)"

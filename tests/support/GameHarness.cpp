@@ -5,6 +5,9 @@
 #include "state/GlobalInfo.h"
 #include "framework/save/SaveGameManager.h"
 #include "framework/ui/CanvasManager.h"
+#include "online/AuthenManager.h"
+
+#include "kits/social/SocialLogin.h"
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Random.h"
@@ -23,6 +26,7 @@ GameHarness::GameHarness(GameHarnessOptions options)
     engine::Resources::SetRoot(std::filesystem::path(ZEP_SOURCE_DIR) / "resources");
     engine::DeviceOverrides overrides = engine::Device::Overrides();
     overrides.locale = options_.locale;
+    overrides.reachability = options_.reachability;
     engine::Device::SetOverrides(overrides);
     engine::Device::ResetCache();
     ForgetRunState();
@@ -38,9 +42,11 @@ void GameHarness::ForgetRunState() {
     game::GameManager::ResetStatics();
     game::GlobalInfo::ResetCurrentLanguage();
     game::GlobalInfo::SetLinks({});
+    game::AuthenManager::ResetStatics();
+    game::AuthenManager::MakeSocialKit = nullptr;
 }
 
-bool GameHarness::Boot() {
+bool GameHarness::BootToStartScene() {
     if (app_) return true;
     engine::AppOptions o;
     o.headless = true;
@@ -51,14 +57,23 @@ bool GameHarness::Boot() {
                   {"window_height", std::to_string(options_.height)},
                   {"safe_area_top", std::to_string(options_.safeTop)},
                   {"safe_area_bottom", std::to_string(options_.safeBottom)}};
+    o.settings.insert(o.settings.end(), options_.settings.begin(), options_.settings.end());
+    game::AuthenManager::MakeSocialKit = options_.socialKit;
     engine::Random::SetSeed(options_.seed);
     app_ = std::make_unique<engine::App>(o);
     if (!game::Boot(*app_)) {
         app_.reset();
         return false;
     }
-    // Frame 1 runs the start scene, which loads the main scene when it ends; frame 2 starts it.
-    Step(2);
+    Step();
+    return true;
+}
+
+bool GameHarness::Boot() {
+    if (app_) return app_->ActiveSceneIndex() == game::kMainSceneIndex;
+    if (!BootToStartScene()) return false;
+    // Frame 1 runs the start scene, whose gate loads the main scene when it ends; frame 2 starts it.
+    Step();
     return app_->ActiveSceneIndex() == game::kMainSceneIndex;
 }
 

@@ -25,9 +25,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace game {
 class BaseUIMenu;
+}
+namespace kits {
+class SocialLogin;
 }
 
 namespace testsupport {
@@ -44,6 +49,12 @@ struct GameHarnessOptions {
     int height = 960;
     float safeTop = 0;
     float safeBottom = 0;
+    // Settings as `--set key=value` gives them.
+    std::vector<std::pair<std::string, std::string>> settings;
+    // The network the game sees (the default: none).
+    engine::NetworkReachability reachability = engine::NetworkReachability::NotReachable;
+    // The social-network login kit of the run (empty: the one the boot chooses).
+    std::function<std::unique_ptr<kits::SocialLogin>()> socialKit;
 };
 
 class GameHarness {
@@ -56,6 +67,9 @@ public:
     // Makes the app and runs game::Boot, then steps the frames that open the main scene (its
     // start-up runs in the first frame after it loads). False when booting failed.
     bool Boot();
+    // Makes the app, runs game::Boot and steps the start scene's first frame, whatever the
+    // start gate then decides. False when booting failed.
+    bool BootToStartScene();
     // Ends the run as closing the window does (quit notifications, then everything destroyed).
     void Shutdown();
     // Shutdown, then forgets what a new process would not know and boots again on the same

@@ -50,6 +50,33 @@ TEST_F(BallKindsTest, WoodTakesItsHitsThenBreaksAndStaysAnAnchorMeanwhile) {
     EXPECT_EQ(h.Board().CountDestroy, 0);
 }
 
+// Random-colour chains (C 99, T 13) take a colour of the level's palette as they are laid out: they
+// are counted in that colour, never as 99, are offered to the launcher in it, and match it.
+TEST_F(BallKindsTest, ARandomChainTakesAPaletteColourIsCountedInItAndMatches) {
+    LevelConfig level = BoardHarness::MakeLevel({"99:13 1 . 99:13 . . . . . . .", ". . . . . . . . . ."});
+    level.Colors = {1};
+    ASSERT_TRUE(h.Load(level));
+    for (RowCol cell : {RowCol{0, 0}, RowCol{0, 3}}) {
+        auto* chain = dynamic_cast<BallChain*>(h.At(cell));
+        ASSERT_NE(chain, nullptr);
+        EXPECT_EQ(chain->Config.C, 1);
+        EXPECT_TRUE(chain->HasChain);
+        EXPECT_NE(chain->Config.PlaySprite, "ball_chain");
+    }
+    EXPECT_EQ(h.Board().Board().CountOf(1), 3);
+    EXPECT_EQ(h.Board().Board().CountOf(kRandomColourCode), 0);
+    EXPECT_EQ(h.Board().GetListIds(), std::vector<int>{1});
+
+    // A green shot beside the chain and the plain green: the plain one pops, the chain breaks.
+    ShotTrace shot = h.ShootInto({0, 2});
+    ASSERT_TRUE(shot.fired);
+    EXPECT_FALSE(shot.cleared.empty());
+    Ball* first = h.At({0, 0});
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->HasChain);
+    EXPECT_EQ(h.At({0, 1}), nullptr) << h.Snapshot();
+}
+
 TEST_F(BallKindsTest, WoodOfNoHitsBreaksAtOnce) {
     Load({". . . . . 0:10 . . . . 2"});
     ShotTrace shot = h.ShootInto({0, 6});

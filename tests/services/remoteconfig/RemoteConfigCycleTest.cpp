@@ -94,7 +94,8 @@ TEST_F(RemoteConfigCycleTest, TheFetchGateAfterEachOutcome) {
          999, 1000, "REMOTE_CONFIG_FAIL reason=Throttled"},
         {"error", ScriptedRemoteConfig::Failure(FetchFailureReason::Error), 299, 300,
          "REMOTE_CONFIG_FAIL reason=Error"},
-        {"pending", ScriptedRemoteConfig::StillPending(), 43499, 43500, nullptr},
+        // A pending fetch is asked again on the error interval, not after a whole day.
+        {"pending", ScriptedRemoteConfig::StillPending(), 299, 300, nullptr},
         {"invalid", ScriptedRemoteConfig::Failure(FetchFailureReason::Invalid), -1, 0,
          "REMOTE_CONFIG_FAIL reason=Invalid"},
     };
