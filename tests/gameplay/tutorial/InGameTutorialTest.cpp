@@ -325,6 +325,14 @@ TEST_F(TutorialTest, BoosterStepsPointAtTheirButtonAndReportTheirStep) {
         EXPECT_NEAR(t->SpotlightPosition().x, at.x, 2);
         EXPECT_NEAR(t->SpotlightPosition().y, at.y, 2);
         EXPECT_EQ(StepsReported().back(), int(c.tracked));
+        // The hint box leaves the launcher's balls and the compliment over them in sight.
+        engine::Camera* camera = engine::Camera::Main();
+        ASSERT_NE(camera, nullptr);
+        const engine::Rect box = t->PopupContent.Get()->PixelRect();
+        LevelManager* board = LevelManager::I();
+        const Vec2 launcher = board->StartBalls->transform().Position();
+        const float top = camera->WorldToScreen({0, launcher.y + 2.0f + 1.0f}).y;  // the compliment's top
+        EXPECT_LE(box.YMax(), top) << "the hint box covers the launcher or the compliment above it";
     }
     // A tap on a booster button that is not free only ends the tutorial: nothing is armed or sold.
     InGameTutorial* t = InGameTutorial::I();
