@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITween.h"
+#include "engine/text/Localization.h"
 
 #include <fmt/format.h>
 
@@ -77,12 +78,14 @@ GameObject* BuildHome(engine::Scene& scene, GameObject* parent) {
     menu->CoinText->GetRectTransform()->Stretch({100, 0}, {-20, 0});
     Button* play = AddButton(root, "button_green", "", {0.5f, 0.3f}, {0, 0}, {560, 180});
     play->gameObject()->SetName("ButtonPlay");
-    menu->PlayText = AddText(play->gameObject(), "Play", 64, kPaper);
+    menu->PlayText = AddText(play->gameObject(), engine::Localization::Get("Play_Name"), 64, kPaper);
     menu->PlayText->GetRectTransform()->Stretch({10, 14}, {-10, 0});
     play->OnClick().Add([] { PlaceholderHomeMenu::OnLevelItemClick(PlaceholderHomeMenu::HighestUnlockedLevel()); });
     // The account: link the social-network account, or unlink it once linked.
     Button* account = AddButton(root, "button_blue", "Account", {0, 1}, {30, -40}, {270, 120});
     account->gameObject()->SetName("ButtonFB");
+    if (auto* label = account->gameObject()->GetComponentInChildren<engine::ui::Text>(true))
+        label->SetText(engine::Localization::Get("Account_Name"));
     account->OnClick().Add([] {
         const AuthenManager* authen = AuthenManager::I();
         const bool linked = authen && authen->IsUserFacebook();
@@ -137,7 +140,9 @@ void PlaceholderInGameMenu::Init(const UIParams& initParams) {
 
 void PlaceholderHomeMenu::Init(const UIParams& initParams) {
     BaseUIMenu::Init(initParams);
-    if (PlayText) PlayText->SetText(fmt::format("Play level {}", HighestUnlockedLevel() + 1));
+    if (PlayText)
+        PlayText->SetText(
+            engine::Localization::Get("PlayLevel_Name", {{"LevelView", std::to_string(HighestUnlockedLevel() + 1)}}));
     if (CoinText) CoinText->SetText(GameData::I() ? fmt::format("{}", GameData::I()->Coin()) : "0");
 }
 

@@ -1,5 +1,7 @@
 #include "framework/ui/CanvasManager.h"
 
+#include "engine/text/Localization.h"
+
 #include "engine/art/Art.h"
 #include "engine/assets/Templates.h"
 #include "engine/core/App.h"
@@ -437,7 +439,10 @@ void SystemLoadingPopup::Update() {
     engine::ui::Text* text = mWaitText.Get();
     if (!text) return;
     const double t = std::fmod(engine::Time::UnscaledTime(), 3.0);
-    std::string s = "Loading.";
+    // The word in the player's language; the dots count up after it.
+    std::string s = engine::Localization::Has("Loading_Name") ? engine::Localization::Get("Loading_Name") : "Loading";
+    while (!s.empty() && s.back() == '.') s.pop_back();
+    s += '.';
     s += t >= 1 ? '.' : ' ';
     s += t >= 2 ? '.' : ' ';
     text->SetText(s);

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Screen.h"
+#include "engine/text/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -64,9 +65,10 @@ Button* IconButton(GameObject* parent, std::string name, std::string_view sprite
     return button;
 }
 
-GameObject* Banner(GameObject* root, std::string name, std::string_view text, Vec2 pos, Vec2 size, float font) {
+GameObject* Banner(GameObject* root, std::string name, std::string_view term, std::string_view text, Vec2 pos, Vec2 size,
+                   float font) {
     Image* plate = kit::AddImage(root, std::move(name), "panel_header", {0.5f, 0.5f}, pos, size, ImageType::Sliced);
-    Label(plate->gameObject(), text, font, kGold, kGoldDeep, kit::kRibbonInk);
+    kit::AddLabel(plate->gameObject(), term, text, font, kGold, kGoldDeep, kit::kRibbonInk, 6);
     plate->gameObject()->SetActive(false);
     return plate->gameObject();
 }
@@ -111,7 +113,7 @@ GameObject* BuildInGameMenu(engine::Scene& scene, GameObject* parent) {
     GameObject* movesNumber = kit::Node(moves->gameObject(), "Number", {0.5f, 0.5f}, {0, 14}, {170, 100});
     menu->MovesLabel = Label(movesNumber, "0", 86);
     GameObject* movesCaption = kit::Node(moves->gameObject(), "Caption", {0.5f, 0}, {0, 22}, {170, 44});
-    Label(movesCaption, "Moves", 34);
+    kit::AddLabel(movesCaption, "Moves_Name", "Moves", 34, kWhite, kCream, kit::kNavy, 6);
 
     // Boosters: two at each side of the launcher, which sits at the bottom centre. The row hides
     // while a booster is armed.
@@ -155,7 +157,7 @@ GameObject* BuildInGameMenu(engine::Scene& scene, GameObject* parent) {
     // Cancel takes a paid booster back; it stands where the right-hand boosters were.
     Button* cancel = IconButton(safe, "Cancel", "button_red", {1, 0}, {-40, 75}, {300, 120});
     GameObject* cancelText = kit::Node(cancel->gameObject(), "Text", {0.5f, 0.5f}, {0, 6}, {280, 90});
-    Label(cancelText, "Cancel", 56);
+    kit::AddLabel(cancelText, "Cancel_Name", "Cancel", 56, kWhite, kCream, kit::kNavy, 6);
     cancel->OnClick().Add([self] {
         if (auto* m = self.Get()) m->Cancel();
     });
@@ -174,17 +176,17 @@ GameObject* BuildInGameMenu(engine::Scene& scene, GameObject* parent) {
     menu->ThreeMovesButton->SetActive(false);
 
     // Banners in the middle of the board, over it for a moment.
-    menu->ReadyBanner = Banner(root, "ReadyBanner", "Ready?", {0, 60}, {760, 200}, 96);
+    menu->ReadyBanner = Banner(root, "ReadyBanner", "Ready_Name", "Ready?", {0, 60}, {760, 200}, 96);
     menu->ReadyBanner->SetActive(true);
-    menu->ComboBanner = Banner(root, "ComboBanner", "Combo\nx2", {0, 260}, {520, 220}, 70);
-    menu->ComboText = menu->ComboBanner->GetComponentInChildren<OutlinedText>();
-    menu->ClearBanner = Banner(root, "ClearBanner", "Bubbles Clear!", {0, 120}, {860, 200}, 88);
+    menu->ComboBanner = Banner(root, "ComboBanner", "", "Combo\nx2", {0, 260}, {520, 220}, 70);
+    menu->ComboText = menu->ComboBanner->GetComponentInChildren<OutlinedText>(true);
+    menu->ClearBanner = Banner(root, "ClearBanner", "BubblesClear_Name", "Bubbles Clear!", {0, 120}, {860, 200}, 88);
     Image* skip = kit::AddImage(root, "SkipBanner", "", {0.5f, 0}, {0, 330}, {560, 90});
     skip->SetColor({0.06f, 0.04f, 0.16f, 0.45f});
     skip->SetRaycastTarget(true);
     auto* skipButton = skip->gameObject()->AddComponent<Button>();
     skipButton->SetTargetGraphic(skip);
-    Label(skip->gameObject(), "Tap to skip", 50);
+    kit::AddLabel(skip->gameObject(), "TapToSkip_Name", "Tap to skip", 50, kWhite, kCream, kit::kNavy, 6);
     skipButton->OnClick().Add([self] {
         if (auto* m = self.Get()) m->TapSkip();
     });
@@ -292,7 +294,7 @@ void InGameMenu::OnDisable() {
 // ---- top panel ----------------------------------------------------------------------------------
 
 void InGameMenu::SetLevel(int levelView) {
-    if (LevelText) LevelText->SetText(fmt::format("Level {}", levelView));
+    if (LevelText) LevelText->SetText(engine::Localization::Get("Level_Name", {{"LevelView", std::to_string(levelView)}}));
 }
 
 void InGameMenu::SetScore(int score) {
@@ -378,7 +380,7 @@ float InGameMenu::TopPanelBottomPixel() const {
 void InGameMenu::ShowComboBanner(int count) {
     if (!ComboBanner) return;
     comboHide_.Stop();
-    if (ComboText) ComboText->SetText(fmt::format("Combo\nx{}", count));
+    if (ComboText) ComboText->SetText(engine::Localization::Get("Combo_Name", {{"Count", std::to_string(count)}}));
     ComboBanner->SetActive(count > 1);
     if (count <= 1) return;
     // The banner pops in, stays a moment and goes; it must not hang over the next aim.
