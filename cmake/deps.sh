@@ -7,6 +7,7 @@ zep_install_deps() {
     nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libfmt-dev libutf8proc-dev
     libcpp-httplib-dev libnotify-dev libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
+    xvfb xauth locales
     fonts-dejavu-core fonts-vlgothic ca-certificates openssl "$@")
   local missing=()
   for p in "${pkgs[@]}"; do

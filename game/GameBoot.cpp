@@ -6,6 +6,7 @@
 #include "state/GlobalInfo.h"
 #include "game/LevelSession.h"
 #include "game/PlaceholderScreens.h"
+#include "game/PushTokenBridge.h"
 #include "framework/screens/CommonScreens.h"
 #include "framework/singleton/MainThreadDispatcher.h"
 #include "framework/sound/SoundController.h"
@@ -26,6 +27,8 @@
 #include "monetisation/purchases/IAPCatalogue.h"
 #include "monetisation/purchases/SandboxStorePopup.h"
 #include "monetisation/purchases/StoreTryout.h"
+#include "monetisation/subscriptions/RewardBoosterSubScriptionPopup.h"
+#include "monetisation/subscriptions/RewardSignUpBonusSubScriptionPopup.h"
 #include "monetisation/subscriptions/SubScriptionManager.h"
 #include "online/AuthenManager.h"
 #include "online/account/AccountPopups.h"
@@ -37,6 +40,7 @@
 #include "services/remoteconfig/RemoteConfigHooks.h"
 #include "services/tracking/GameTracking.h"
 
+#include "kits/ads/DesktopAdKit.h"
 #include "kits/social/DesktopSocialLogin.h"
 #include "kits/store/SandboxStore.h"
 
@@ -65,6 +69,8 @@ void RegisterScreenTemplates() {
     RegisterSystemLoadingTemplate();
     RegisterCommonScreens();
     SandboxStorePopup::Register();
+    RewardBoosterSubScriptionPopup::Register();
+    RewardSignUpBonusSubScriptionPopup::Register();
     // Stand-ins last: they take only the identifiers nobody registered.
     InGameMenu::Register();
     RegisterPauseAndLosePopups();
@@ -97,6 +103,9 @@ void WireServiceHooks() {
     EvaluateUserHooks::TrackTotalAdsReward = [](int total) { GameTracking::TrackTotalAdsReward(total); };
     EvaluateUserHooks::TrackTotalAdsRewardPerStage = [](int total) { GameTracking::TrackTotalAdsRewardPerStage(total); };
     GameAds::PlayTime = [] { return LevelTrackingBridge::LastPlayTime; };
+    GameTracking::TeamNameProvider = [] {
+        return OnlineManager::IsInstanceValid() ? OnlineManager::I()->TeamName() : std::string();
+    };
     TrackingManager::PackageIdentifierToPackageInfo = [](const std::string& id, bool defaultCatalogue) {
         IAPManager* iap = IAPManager::I();
         return iap ? iap->PackageIdentifierToPackageInfo(id, defaultCatalogue) : nullptr;
@@ -114,6 +123,21 @@ void WireServiceHooks() {
                 settings.GetString("social_test_account", "player"));
         };
     }
+    WireAdverts();
+}
+
+// The game shows house adverts through the desktop mediation kit; its fill and timings are
+// settings, so every advert outcome can be tried in the window.
+void WireAdverts() {
+    AdsManager::MakeKit = [] { return std::make_shared<kits::DesktopAdKit>(kits::DesktopAdKit::SettingsFromEngine()); };
+    GameManager::ShowInterruptAdvert = [](std::function<void()> done) {
+        GameAds::ShowInterAds([done = std::move(done)](bool) { done(); }, "interrupt");
+    };
+    GameManager::IsFullscreenAdShowing = [] { return GameAds::IsFullscreenAdShowing(); };
+    GameManager::IsShowAdsInterrupt = [] {
+        GameRemoteConfig* remote = GameRemoteConfig::IsInstanceValid() ? GameRemoteConfig::I() : nullptr;
+        return !remote || remote->IsShowAdsInterrupt();
+    };
 }
 
 // The desktop store: every purchase is confirmed in the sandbox dialog of the game window.
@@ -146,7 +170,7 @@ void BuildMainScene(engine::Scene& scene) {
     Place<MainThreadDispatcher>(scene, "MainThreadDispatcher");
     Place<SoundController>(scene, "SoundController");
     Place<GameData>(scene, "GameData");
-    Place<AdsManager>(scene, "AdsManager");
+    Place<GameAds>(scene, "AdsManager");
     Place<SubScriptionManager>(scene, "SubScriptionManager");
     Place<GameIAP>(scene, "IAPManager");
     Place<StoreTryout>(scene, "StoreTryout");
@@ -156,6 +180,7 @@ void BuildMainScene(engine::Scene& scene) {
     Place<OnlineManager>(scene, "OnlineManager");
     Place<AuthenManager>(scene, "AuthenManager");
     Place<LevelManager>(scene, "LevelManager");
+    Place<PushTokenBridge>(scene, "PushTokenBridge");
     Place<NotifyManager>(scene, "NotifyManager");
 
     engine::GameObject* canvas = engine::ui::CreateUIObject(scene, "Canvas");

@@ -146,6 +146,16 @@ void PlaceholderHomeMenu::Init(const UIParams& initParams) {
     if (CoinText) CoinText->SetText(GameData::I() ? fmt::format("{}", GameData::I()->Coin()) : "0");
 }
 
+void PlaceholderHomeMenu::OnEnable() {
+    GameData::OnCoinChanged.Add(
+        [this] {
+            if (CoinText && GameData::I()) CoinText->SetText(fmt::format("{}", GameData::I()->Coin()));
+        },
+        this);
+}
+
+void PlaceholderHomeMenu::OnDisable() { GameData::OnCoinChanged.RemoveOwner(this); }
+
 int PlaceholderHomeMenu::HighestUnlockedLevel() {
     GameData* data = GameData::I();
     if (!data) return 0;

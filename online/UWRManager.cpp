@@ -47,35 +47,35 @@ bool UWRManager::IsValidParams(const std::string& url, const std::string* body) 
 
 UWRCallPtr UWRManager::GetJsonData(const std::string& url, SuccessCallback onSuccess, FailCallback onFail,
                                    bool useCustomHeader, int retryCount, int timeout) {
-    return Start(engine::HttpMethod::Get, url, {}, false, std::move(onSuccess), std::move(onFail), useCustomHeader,
+    return StartRequest(engine::HttpMethod::Get, url, {}, false, std::move(onSuccess), std::move(onFail), useCustomHeader,
                  retryCount, timeout);
 }
 
 UWRCallPtr UWRManager::PostData(const std::string& url, SuccessCallback onSuccess, FailCallback onFail,
                                 bool useCustomHeader, int retryCount, int timeout) {
-    return Start(engine::HttpMethod::Post, url, {}, false, std::move(onSuccess), std::move(onFail), useCustomHeader,
+    return StartRequest(engine::HttpMethod::Post, url, {}, false, std::move(onSuccess), std::move(onFail), useCustomHeader,
                  retryCount, timeout);
 }
 
 UWRCallPtr UWRManager::PostJsonData(const std::string& url, const std::string& jsonBody, SuccessCallback onSuccess,
                                     FailCallback onFail, bool useCustomHeader, int retryCount, int timeout) {
-    return Start(engine::HttpMethod::Post, url, jsonBody, true, std::move(onSuccess), std::move(onFail),
+    return StartRequest(engine::HttpMethod::Post, url, jsonBody, true, std::move(onSuccess), std::move(onFail),
                  useCustomHeader, retryCount, timeout);
 }
 
 UWRCallPtr UWRManager::PutJsonData(const std::string& url, const std::string& jsonBody, SuccessCallback onSuccess,
                                    FailCallback onFail, bool useCustomHeader, int retryCount, int timeout) {
-    return Start(engine::HttpMethod::Put, url, jsonBody, true, std::move(onSuccess), std::move(onFail), useCustomHeader,
+    return StartRequest(engine::HttpMethod::Put, url, jsonBody, true, std::move(onSuccess), std::move(onFail), useCustomHeader,
                  retryCount, timeout);
 }
 
 UWRCallPtr UWRManager::DeleteJsonData(const std::string& url, const std::string& jsonBody, SuccessCallback onSuccess,
                                       FailCallback onFail, bool useCustomHeader, int retryCount, int timeout) {
-    return Start(engine::HttpMethod::Delete, url, jsonBody, true, std::move(onSuccess), std::move(onFail),
+    return StartRequest(engine::HttpMethod::Delete, url, jsonBody, true, std::move(onSuccess), std::move(onFail),
                  useCustomHeader, retryCount, timeout);
 }
 
-UWRCallPtr UWRManager::Start(engine::HttpMethod method, const std::string& url, const std::string& body,
+UWRCallPtr UWRManager::StartRequest(engine::HttpMethod method, const std::string& url, const std::string& body,
                              bool bodyRequired, SuccessCallback onSuccess, FailCallback onFail, bool useCustomHeader,
                              int retryCount, int timeout) {
     auto call = std::make_shared<UWRCall>();

@@ -107,7 +107,7 @@ public:
     void OnDestroy() override;
 
 private:
-    UWRCallPtr Start(engine::HttpMethod method, const std::string& url, const std::string& body, bool bodyRequired,
+    UWRCallPtr StartRequest(engine::HttpMethod method, const std::string& url, const std::string& body, bool bodyRequired,
                      SuccessCallback onSuccess, FailCallback onFail, bool useCustomHeader, int retryCount, int timeout);
     void Attempt(const std::string& key, engine::HttpMethod method, std::string body, SuccessCallback onSuccess,
                  FailCallback onFail, bool useCustomHeader, int timeout);

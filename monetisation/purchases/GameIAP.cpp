@@ -3,8 +3,10 @@
 #include "state/GameData.h"
 #include "state/GameDataSave.h"
 #include "state/GameManager.h"
+#include "framework/save/SaveGameManager.h"
 #include "framework/utility/Utility.h"
 #include "monetisation/ads/AdsManager.h"
+#include "monetisation/ads/GameAds.h"
 #include "monetisation/subscriptions/SubScriptionManager.h"
 #include "services/remoteconfig/GameRemoteConfig.h"
 
@@ -23,8 +25,6 @@ const std::vector<std::string>& GameIAP::AllPackNames() {
 GameIAP* GameIAP::Instance() { return dynamic_cast<GameIAP*>(IAPManager::I()); }
 
 void GameIAP::Awake() {
-    sPacks.clear();
-    sPacksBuilt = false;
     IAPManager::Awake();
     IsNotChina = true;
     InitPack();
@@ -33,14 +33,12 @@ void GameIAP::Awake() {
 // --- packs for the screens ----------------------------------------------------------------------
 
 const PackageInfo* GameIAP::GetPack(const std::string& packName) {
-    if (!sPacksBuilt) {
-        GameIAP* self = Instance();
-        if (!self) return nullptr;
-        for (const auto& [name, group] : self->ActivePackages()) sPacks.push_back(group.CurrentActivePackage);
-        sPacksBuilt = true;
-    }
-    for (const PackageInfo& p : sPacks)
-        if (p.PackageName == packName) return &p;
+    // The product sold now in each group, as the store last priced it (the groups never change
+    // after set-up, so the pointer stays good for the run).
+    GameIAP* self = Instance();
+    if (!self) return nullptr;
+    for (const auto& [name, group] : self->ActivePackages())
+        if (group.CurrentActivePackage.PackageName == packName) return &group.CurrentActivePackage;
     return nullptr;
 }
 
@@ -62,7 +60,11 @@ void GameIAP::MyHandle(const std::string& rewardName, int amount) {
     } else if (rewardName == "Laser") {
         boost(BoosterType::Laser);
     } else if (rewardName == "RemoveAds") {
-        if (AdsManager* ads = AdsManager::I()) ads->PurchaseRemoveAds();
+        if (AdsManager* ads = AdsManager::I()) {
+            ads->PurchaseRemoveAds();
+            ads->HideBanner();
+        }
+        GameAds::OnRemoveAdsChanged().Invoke();
     }
     // "Coin" is paid by the screen through its coin fly; other names do nothing.
 }
@@ -123,7 +125,11 @@ void GameIAP::OnPurchaseSucceededEvent(const std::string& id, const std::string&
         auto base = group->PackageList().Find(group->DefaultPackageIdentifier);
         if (base) name = base->PackageName;
     }
-    if (GameData* game = GameData::I(); game && !name.empty()) game->PurchasePackage(name);
+    if (GameData* game = GameData::I(); game && !name.empty()) {
+        game->PurchasePackage(name);
+        // The count (and the spending segment it feeds) survives a kill like the grant does.
+        SaveGameManager::I().Save(true, true, true);
+    }
 }
 
 void GameIAP::OnPurchaseFailedEvent(const std::string& message) {

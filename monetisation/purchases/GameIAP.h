@@ -90,8 +90,6 @@ protected:
 
 private:
     void OnNewDay();
-    static inline std::vector<PackageInfo> sPacks;
-    static inline bool sPacksBuilt = false;
 };
 
 }  // namespace game

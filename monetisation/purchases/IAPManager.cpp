@@ -8,6 +8,7 @@
 #include "services/tracking/TrackingManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/io/PreferenceStore.h"
 
 #include <fmt/format.h>
@@ -32,6 +33,13 @@ void ActivePackageInfo::SetActivePackage(const std::string& identifier) {
 // --- the store's reports, handed to the main thread ---------------------------------------------
 
 namespace {
+
+// The analytics hub of the scene when there is one (never made here).
+TrackingManager* Hub() {
+    if (TrackingManager::IsInstanceValid()) return TrackingManager::I();
+    engine::Scene* scene = engine::Scene::Current();
+    return scene && scene->FindActive<TrackingManager>() ? TrackingManager::I() : nullptr;
+}
 
 engine::Task CROnPurchaseSucceededEvent(engine::Handle<IAPManager> self, kits::StorePurchase purchase) {
     co_await engine::NextFrame{};
@@ -233,7 +241,7 @@ void IAPManager::PurchaseItem(const std::string& packageName, CallbackDelegate c
     mPurchaseLocation = purchaseLocation;
     const std::string id = group->CurrentActivePackage.PackageIdentifier.getString();
     if (mStore) mStore->Buy(id);
-    if (TrackingManager::IsInstanceValid()) TrackingManager::I()->TrackIAPClick(id, purchaseLocation);
+    if (TrackingManager* hub = Hub()) hub->TrackIAPClick(id, purchaseLocation);
     if (_ShowSimpleLoadingScreen) {
         ShowLoadingPopup();
         mAutoHide.Stop();
@@ -325,9 +333,10 @@ void IAPManager::CheckPaidSubscription() {
     }
     if (!seen || !paid) return;
     engine::PreferenceStore& prefs = engine::PreferenceStore::Main();
-    if (prefs.GetInt("af_pay_sub", 0) != 0 || !TrackingManager::IsInstanceValid()) return;
+    TrackingManager* hub = Hub();
+    if (prefs.GetInt("af_pay_sub", 0) != 0 || !hub) return;
     prefs.SetInt("af_pay_sub", 1);
-    TrackingManager::I()->TrackEvent("IAP_SUBCRIPTION");
+    hub->TrackEvent("IAP_SUBCRIPTION");
 }
 
 void IAPManager::OnIAPPackRefreshed() {
@@ -362,7 +371,7 @@ void IAPManager::HandleReward(const std::string& /*rewardName*/, int /*rewardAmo
 }
 
 void IAPManager::TrackPurchase(const std::string& packageId, const std::string& location) {
-    if (TrackingManager::IsInstanceValid()) TrackingManager::I()->TrackIAPPurchase(packageId, location);
+    if (TrackingManager* hub = Hub()) hub->TrackIAPPurchase(packageId, location);
 }
 
 void IAPManager::ShowLoadingPopup() { CanvasManager::ShowSystemLoadingPopup(true); }

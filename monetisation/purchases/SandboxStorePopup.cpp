@@ -1,6 +1,7 @@
 #include "monetisation/purchases/SandboxStorePopup.h"
 
 #include "framework/sound/SoundController.h"
+#include "framework/ui/CanvasManager.h"
 #include "framework/ui/MenuTemplate.h"
 #include "framework/widgets/LocalizedText.h"
 #include "framework/widgets/PopupKit.h"
@@ -18,6 +19,10 @@ void SandboxStorePopup::Awake() {
     if (auto* b = ButtonBuy.Get()) b->OnClick().Add([this] { Answer(true); }, this);
     if (auto* b = ButtonCancel.Get()) b->OnClick().Add([this] { Answer(false); }, this);
     if (auto* b = ButtonClose.Get()) b->OnClick().Add([this] { Answer(false); }, this);
+}
+
+void SandboxStorePopup::Update() {
+    if (answer_ && CanvasManager::IsSystemLoadingScreenShowing()) CanvasManager::ShowSystemLoadingPopup(false);
 }
 
 void SandboxStorePopup::OnDestroy() {
@@ -59,6 +64,8 @@ void SandboxStorePopup::Answer(bool confirmed) {
     auto answer = std::move(answer_);
     answer_ = nullptr;
     BaseUIMenu::Pop();
+    // The store is working on it now: the overlay waits with the player for its answer.
+    if (confirmed && answer) CanvasManager::ShowSystemLoadingPopup(true);
     if (answer) answer(confirmed);
 }
 

@@ -2,7 +2,8 @@
 // "Popup/SandboxStorePopup": the desktop store's confirmation. It names the product and its
 // price and says plainly that nothing is charged; Buy confirms, Cancel, the close button and
 // the back key cancel. The answer is given exactly once per opening (closing the popup any other
-// way cancels).
+// way cancels). Like a phone's store sheet it stands over the game's please-wait overlay: the
+// overlay stays hidden while the dialog is open and comes back once the purchase is confirmed.
 //
 // Parameters: (std::string title, std::string price, bool subscription, int days,
 //              std::function<void(bool)> answer).
@@ -40,6 +41,7 @@ public:
     void HandleSafeChoice() override { Answer(false); }
 
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
     // Registers the template.

@@ -15,9 +15,11 @@ void StoreTryout::Start() {
 }
 
 engine::Task StoreTryout::Run(std::string pack) {
-    const std::string home(GlobalInfo::UIMenuMain);
-    co_await engine::WaitUntil([&] { return CanvasManager::IsSpecificUIShown(home) != nullptr; });
+    // Once the loading screen is gone (the home screen, or level 1 on the very first run).
+    const std::string loading(GlobalInfo::UILoading);
     co_await engine::WaitSeconds(0.5);
+    co_await engine::WaitUntil([&] { return CanvasManager::IsSpecificUIShown(loading) == nullptr; });
+    co_await engine::WaitSeconds(1.0);
     GameIAP* iap = GameIAP::Instance();
     const PackageInfo* info = GameIAP::GetPack(pack);
     if (!iap || !info) {

@@ -77,6 +77,71 @@ TEST(ServerRecordsTest, RecordsWithoutValuesWriteEveryFieldWithItsDefault) {
               R"({"name":"","icon":0,"description":"","type":1,"requiredLevel":0,"requiredLeague":0})");
 }
 
+// Each reply family read from a complete reply, in the servers' key order, writes back the very
+// same text: every key is spelled, typed and ordered as the servers have it.
+template <typename T>
+std::string RoundTrip(const std::string& text) {
+    T record;
+    EXPECT_TRUE(FromJson(text, record));
+    return ToJson(record);
+}
+
+TEST(ServerRecordsTest, EveryReplyFamilyReadsAndWritesItsGoldenText) {
+    const std::string env = R"("statusCode":3,"message":"m","error":"e","attributes":{"error":"a"})";
+    const std::string user = R"({"id":"g-1","usertype":"guest","nonce":"n","token":"t","status":"active",)"
+                             R"("updatedAt":"2024-01-02 03:04:05","updatedBy":"s","createdAt":"2024-01-01 00:00:00"})";
+    const std::string row = R"({"userid":"u","rank":2,"username":"Bo","avatarId":4,"countryCode":"jp","totalStar":30,)"
+                            R"("levelMax":12,"teamid":"t","teamName":"Pop","teamType":1,"teamIcon":7})";
+    const std::string teamRow = R"({"teamid":"t","rank":1,"name":"Pop","icon":3,"type":2,"chestLevel":4,"score":99})";
+    const std::string snapshot = R"({"userid":"u","username":"Bo","avatarId":1,"avatarUrl":"","countryCode":"jp",)"
+                                 R"("totalStar":5,"levelMax":2,"totalBestScore":70,"levels":[3,2],"bestScores":[40,30],)"
+                                 R"("resInt":[10,1,2,3,4],"attInt":[1,2]})";
+    const std::string member = R"({"userid":"u","username":"Bo","role":1,"avatarId":2,"helpScore":5,"levelMax":9})";
+    const std::string full = R"({"teamid":"t","name":"Pop","type":1,"icon":3,"description":"d","memberCount":1,)"
+                             R"("requiredLevel":50,"requiredLeague":1,"levelChest":2,"weeklyHelp":3,"totalLevel":9,"members":[)" +
+                             member + "]}";
+    const std::string find = R"({"teamid":"t","name":"Pop","type":1,"icon":3,"memberCount":12,"levelChest":2,)"
+                             R"("requiredLevel":0,"requiredLeague":0})";
+    const std::string gift = R"({"giftId":"g","sourceType":1,"content":"c","expireTime":1700000000,)"
+                             R"("items":[{"gameType":0,"itemId":1,"count":2}],"info":[{"name":"rank","value":"3"}]})";
+    const std::string event = R"({"status":"started","enable":true,"eventName":"leaderboard_bubble",)"
+                              R"("eventStartTime":1,"eventEndTime":2,"eventLockTime":3})";
+    const std::string cases[] = {
+        RoundTrip<ProfileAuthenData>("{" + env + R"(,"data":{"accessToken":"S","user":)" + user + "}}"),
+        RoundTrip<NonceData>("{" + env + R"(,"nonce":"n2"})"),
+        RoundTrip<ProfileData>("{" + env + R"(,"userData":{"userid":"u","username":"Bo","avatarId":1,"countryCode":"jp","totalStar":5,"levelMax":2},"serverTime":1700000000123})"),
+        RoundTrip<ProfileFullData>("{" + env + R"(,"data":{"userData":)" + snapshot + R"(,"dataHash":"h"}})"),
+        RoundTrip<ProfileBackupResponseData>("{" + env + R"(,"data":{"userid":"u","dataHash":"h"}})"),
+        RoundTrip<CountryInfo>(R"({"status":"success","country":"Japan","countryCode":"JP"})"),
+        RoundTrip<RankingPlayerData>("{" + env + R"(,"memberRanking":)" + row + R"(,"topRankings":[)" + row + R"(],"startDate":"2024-03-01 00:00:00","endDate":"2024-03-31 23:59:59"})"),
+        RoundTrip<RankingTeamData>("{" + env + R"(,"memberRanking":)" + teamRow + R"(,"topRankings":[)" + teamRow + R"(],"startDate":"a","endDate":"b"})"),
+        RoundTrip<OnlineHallOfFameData>("{" + env + R"(,"data":[{"startDate":"a","endDate":"b","tops":[)" + row + "]}]}"),
+        RoundTrip<OnlineEventData>("{" + env + R"(,"data":{"eventInfo":)" + event + "}}"),
+        RoundTrip<OnlineGiftData>("{" + env + R"(,"data":[)" + gift + "]}"),
+        RoundTrip<TeamIdData>("{" + env + R"(,"data":{"teamid":"t"}})"),
+        RoundTrip<TeamFullInfoData>("{" + env + R"(,"data":)" + full + "}"),
+        RoundTrip<TeamFindData>("{" + env + R"(,"data":[)" + find + "]}"),
+    };
+    const std::string golden[] = {
+        "{" + env + R"(,"data":{"accessToken":"S","user":)" + user + "}}",
+        "{" + env + R"(,"nonce":"n2"})",
+        "{" + env + R"(,"userData":{"userid":"u","username":"Bo","avatarId":1,"countryCode":"jp","totalStar":5,"levelMax":2},"serverTime":1700000000123})",
+        "{" + env + R"(,"data":{"userData":)" + snapshot + R"(,"dataHash":"h"}})",
+        "{" + env + R"(,"data":{"userid":"u","dataHash":"h"}})",
+        R"({"status":"success","country":"Japan","countryCode":"JP"})",
+        "{" + env + R"(,"memberRanking":)" + row + R"(,"topRankings":[)" + row + R"(],"startDate":"2024-03-01 00:00:00","endDate":"2024-03-31 23:59:59"})",
+        "{" + env + R"(,"memberRanking":)" + teamRow + R"(,"topRankings":[)" + teamRow + R"(],"startDate":"a","endDate":"b"})",
+        "{" + env + R"(,"data":[{"startDate":"a","endDate":"b","tops":[)" + row + "]}]}",
+        "{" + env + R"(,"data":{"eventInfo":)" + event + "}}",
+        "{" + env + R"(,"data":[)" + gift + "]}",
+        "{" + env + R"(,"data":{"teamid":"t"}})",
+        "{" + env + R"(,"data":)" + full + "}",
+        "{" + env + R"(,"data":[)" + find + "]}",
+    };
+    static_assert(std::size(cases) == std::size(golden));
+    for (std::size_t i = 0; i < std::size(golden); ++i) EXPECT_EQ(cases[i], golden[i]) << "family " << i;
+}
+
 // ---- reading: replies as the servers write them ----
 
 TEST(ServerRecordsTest, AuthenticationRepliesReadIntoTheirRecords) {

@@ -27,6 +27,7 @@ using game::AuthenManager;
 using game::Vorn_Server::eUserAuthenType;
 using testsupport::GameHarness;
 
+constexpr double kFrameSeconds = 0.05;
 constexpr const char* kCreate = "POST /user-guest/create";
 constexpr const char* kAuthen = "POST /user-guest/authenticate";
 constexpr const char* kNonce = "GET /user-guest/nonce";
@@ -51,6 +52,8 @@ protected:
             testsupport::GameHarnessOptions o;
             o.settings = {{"server_url", server.BaseUrl()}, {"auth_server_url", server.BaseUrl()}};
             o.reachability = engine::NetworkReachability::ViaLocalArea;
+            // Coarse frames: these tests play minutes of retries, and only game time matters here.
+            o.frameSeconds = kFrameSeconds;
             o.socialKit = [this]() -> std::unique_ptr<kits::SocialLogin> {
                 auto made = std::make_unique<kits::ScriptedSocialLogin>();
                 kit = made.get();
@@ -66,7 +69,7 @@ protected:
     // Frames at the harness's fixed step, with a moment between them for the loopback server
     // to answer, until the condition holds or that much game time has passed.
     bool Run(const std::function<bool()>& done, double gameSeconds) {
-        const int frames = static_cast<int>(gameSeconds * 60.0);
+        const int frames = static_cast<int>(gameSeconds / kFrameSeconds);
         for (int i = 0; i <= frames; ++i) {
             if (done()) return true;
             Game().Step();

@@ -56,7 +56,8 @@ bool GameHarness::BootToStartScene() {
     o.settings = {{"window_width", std::to_string(options_.width)},
                   {"window_height", std::to_string(options_.height)},
                   {"safe_area_top", std::to_string(options_.safeTop)},
-                  {"safe_area_bottom", std::to_string(options_.safeBottom)}};
+                  {"safe_area_bottom", std::to_string(options_.safeBottom)},
+                  {"ads_fill_rate", options_.adsFillRate}};
     o.settings.insert(o.settings.end(), options_.settings.begin(), options_.settings.end());
     game::AuthenManager::MakeSocialKit = options_.socialKit;
     engine::Random::SetSeed(options_.seed);
@@ -80,6 +81,20 @@ bool GameHarness::Boot() {
 void GameHarness::Shutdown() {
     if (!app_) return;
     app_.reset();  // quit notifications, shutdown hooks, then the scene goes
+}
+
+void GameHarness::Kill() {
+    if (!app_) return;
+    namespace fs = std::filesystem;
+    game::SaveGameManager::I().Flush();
+    const fs::path folder = DataFolder();
+    const fs::path snapshot = folder.parent_path() / (folder.filename().string() + ".killed");
+    fs::remove_all(snapshot);
+    fs::copy(folder, snapshot, fs::copy_options::recursive);
+    Shutdown();
+    for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
+    fs::copy(snapshot, folder, fs::copy_options::recursive);
+    fs::remove_all(snapshot);
 }
 
 bool GameHarness::Restart() {

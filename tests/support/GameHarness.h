@@ -49,6 +49,9 @@ struct GameHarnessOptions {
     int height = 960;
     float safeTop = 0;
     float safeBottom = 0;
+    // The house adverts never fill unless a test asks (a test's settings may set "ads_fill_rate"
+    // too), so the flows of other tests are not interrupted by adverts.
+    std::string adsFillRate = "0";
     // Settings as `--set key=value` gives them.
     std::vector<std::pair<std::string, std::string>> settings;
     // The network the game sees (the default: none).
@@ -75,6 +78,9 @@ public:
     // Shutdown, then forgets what a new process would not know and boots again on the same
     // data folder.
     bool Restart();
+    // Ends the run as a kill does: the data folder keeps only what is on disk now (background
+    // writes finished), nothing the quit would have written. Restart afterwards.
+    void Kill();
     bool Running() const { return app_ != nullptr; }
 
     engine::App& App() { return *app_; }

@@ -123,13 +123,14 @@ TEST_F(PurchaseLayerTest, VariantsJoinTheirBaseGroupAndGroupsKeepCatalogueOrder)
 }
 
 TEST_F(PurchaseLayerTest, PricesReadFromTheEditorUntilTheStoreAnswers) {
+    const game::PackageInfo* sold = game::GameIAP::GetPack("Coin Pack 1");  // asked before the change
     EXPECT_EQ(run->iap->PackageIdentifierToPackageInfo("com.zep.game.coin1", true)->DisplayPrice, "0.99 USD");
     // The store answered at start with the editor's prices: USD reads with the sign.
     EXPECT_EQ(run->iap->PackageIdentifierToPackageInfo("com.zep.game.coin1", false)->DisplayPrice, "$0.99");
     run->iap->UpdatePrice("com.zep.game.coin1", 0.99, "EUR");
     EXPECT_EQ(run->iap->PackageIdentifierToPackageInfo("com.zep.game.coin1", false)->DisplayPrice, "0.99 EUR");
     EXPECT_EQ(run->iap->PackageIdentifierToPackageInfo("com.zep.game.coin1", true)->DisplayPrice, "0.99 USD");
-    EXPECT_EQ(game::GameIAP::GetPack("Coin Pack 1")->DisplayPrice, "0.99 EUR");
+    EXPECT_EQ(sold->DisplayPrice, "0.99 EUR");
     run->iap->UpdatePrice("com.zep.nothing", 1, "USD");  // unknown: nothing happens
 }
 
