@@ -129,7 +129,10 @@ GameObject* BuildInGameMenu(engine::Scene& scene, GameObject* parent) {
             b.config.Type = BoosterType(i + 1);
         }
         std::string name = fmt::format("Booster{}", BoosterTypeName(b.config.Type));
-        b.button = IconButton(menu->HolderBoosterGroup, name, "booster_ring", {0, 0}, {xs[i] - 75, 60}, {150, 150});
+        // The right-hand pair keeps to the right edge on a wide screen, as the left pair to the left.
+        const bool right = xs[i] > 540;
+        b.button = IconButton(menu->HolderBoosterGroup, name, "booster_ring", {right ? 1.0f : 0.0f, 0},
+                              {right ? xs[i] + 75 - 1080 : xs[i] - 75, 60}, {150, 150});
         b.root = b.button->gameObject();
         Image* meter = kit::AddImage(b.root, "Meter", "circle", {0.5f, 0.5f}, {0, 0}, {128, 128}, ImageType::Filled);
         meter->SetFillMethod(engine::ui::FillMethod::Radial360);
