@@ -6,6 +6,7 @@
 #include "state/config/LoadTable.h"
 #include "framework/save/SaveGameManager.h"
 #include "framework/ui/CanvasManager.h"
+#include "monetisation/ads/AdsManager.h"
 #include "monetisation/purchases/IAPManager.h"
 #include "framework/utility/TimeServer.h"
 #include "framework/utility/Utility.h"
@@ -172,6 +173,7 @@ void SubScriptionManager::UpdateRewardGiftSubScription() {
         d.IsSignUpBonus = false;
         dataChanged_ = true;
     }
+    if (AdsManager* ads = AdsManager::I()) ads->HideBanner();
     EventOnUpdateUISubScription.Invoke();
     StartCoroutine(AddAllBoosters());
 }
@@ -226,6 +228,11 @@ void SubScriptionManager::DisableEventSubScription() {
     d.MultipDailyReward = 1;
     d.CounterDay = -1;
     dataChanged_ = true;
+    // The banner comes back unless adverts are off or removed (the game's banner rule still shows
+    // none while the player counts as subscribed).
+    GlobalInfo* info = GlobalInfo::IsInstanceValid() ? GlobalInfo::I() : nullptr;
+    AdsManager* ads = AdsManager::I();
+    if (ads && (!info || info->IsStatusBanerAndAdsInter) && !ads->IsAdsRemoved()) ads->ShowBanner();
     EventOnUpdateUISubScription.Invoke();
 }
 
