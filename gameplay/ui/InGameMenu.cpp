@@ -271,6 +271,7 @@ void InGameMenu::OnEnable() {
 
 void InGameMenu::Update() {
     FitSafeArea();
+    UpdateStarBar();
     if (PauseButton) {
         const LevelManager* board = LevelManager::IsInstanceValid() ? LevelManager::I() : nullptr;
         PauseButton->SetInteractable(pauseAllowed_ && board && board->CanPlay && board->IsPlaying);
@@ -364,7 +365,7 @@ void InGameMenu::RefreshStars() {
 
 float InGameMenu::StarFill() const { return StarBar ? StarBar->FillAmount() : 0; }
 
-void InGameMenu::Update() {
+void InGameMenu::UpdateStarBar() {
     if (!StarBar) return;
     const float fill = StarBar->FillAmount();
     if (fill == starFillTarget_) return;

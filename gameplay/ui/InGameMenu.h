@@ -128,7 +128,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    void Update() override;
+    // The star bar eases toward the score every frame.
+    void UpdateStarBar();
     // Lays SafeSize over the screen's safe area (the notch and home-bar insets kept free).
     void FitSafeArea();
 
