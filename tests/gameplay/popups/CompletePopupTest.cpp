@@ -299,6 +299,8 @@ TEST_F(PopupGameTest, TheCoinAdvertPaysOnceAndMovesOnWithoutAnInterstitial) {
     const int starts = GameManager::StartGameCount();
     p->OnButtonWatchAdsClicked();
     p->OnButtonWatchAdsClicked();
+    // The coins fly to the counter first; they are paid when the first one lands.
+    game_.StepSeconds(1.5);
     EXPECT_EQ(data_->Coin(), coins + CompletePopup::kWatchAdsCoins);
     EXPECT_EQ(ads->Count("rewarded:CompletePopup"), 1);
     EXPECT_EQ(GameManager::StartGameCount(), starts + 1);
@@ -343,6 +345,7 @@ TEST_F(PopupGameTest, AnAdvertThatAnswersLaterLocksItsButtonUntilThen) {
     EXPECT_EQ(ads->Count("rewarded:CompletePopup"), 1);
     game_.StepSeconds(1);
     ads->AnswerNext(true);
+    game_.StepSeconds(1.5);
     EXPECT_EQ(data_->Coin(), coins + CompletePopup::kWatchAdsCoins);
     EXPECT_EQ(GameManager::RequestedLevelIndex, 13);
 }
@@ -361,6 +364,7 @@ TEST_F(PopupGameTest, TheSpecialLevelClaimPaysOnceAndGoesHomeOnly) {
     p->ClaimReward();
     p->ClaimReward();
     p->Next();
+    game_.StepSeconds(1.5);
     EXPECT_EQ(data_->Coin(), coins + 75);
     EXPECT_EQ(GameManager::StartGameCount(), starts);
     EXPECT_NE(game_.Screen("MainMenu"), nullptr);
