@@ -72,21 +72,61 @@ public:
     // server took it (or is not ready).
     void PostProfile(std::function<void()> callback = {});
 
-    // The cloud backup and the season gifts come with their own build step; until then these
-    // do nothing (a guest account never sends them anyway).
-    void GetProfileBackup() {}
+    // --- the device snapshot ---
+    // Rebuilds the snapshot from the player's progress: name and avatar, levels, resources and
+    // chest progress.
+    void UpdateProfile();
+    void UpdateNameAvatar();
+    void UpdateGameplayValue();
+    void UpdateResourceValue();
+    void UpdateAttributeValue();
+    const Vorn_Server::ProfileFullInfo* DeviceData() const { return mData ? &mData->ProfileGame : nullptr; }
+    bool IsPlayer(std::string_view userId) const { return mData && !userId.empty() && mData->ProfileGame.userid == userId; }
+
+    // --- cloud backup (social-network accounts only) ---
+    // A backup call does nothing at all (no request, no callback) for a guest account, while no
+    // identity is signed in, or without a social-network session token.
+    static constexpr const char* USER_DATA_API = "/userData";
+    static constexpr const char* GET_USER_DATA_API = "/userData?accessToken={0}";
+    static constexpr const char* RESOLVE_RESTORE_API = "/userData/resolveRestore";
+    // Called with true when the server stored (or restored) the backup, false after an error
+    // status or a transport failure.
+    using SyncCallback = std::function<void(bool)>;
+
+    // Downloads the backup. Only a successful reply is held; when its hash is not the one this
+    // device knows, the snapshot is rebuilt and EventOnConflictData raised. No backup on the
+    // server yet: the device is uploaded and EventOnSyncStatus tells how that went.
+    void GetProfileBackup();
+    void PostProfileBackup(SyncCallback callback);
+    void PostResolveRestore(SyncCallback callback);
+    void DeleteProfileBackup();
+    // Writes the held cloud snapshot into the player's progress: only ever on the player's own
+    // choice in the sync popup. A snapshot with a value no real progress can hold (a level past
+    // the last, negative coins ...) is refused whole and logged; false then, and when none is held.
+    bool OverrideCloudToGameData();
+    // The cloud snapshot has the device's highest level and the same resources.
+    bool IsDataCloudSameAsDevice() const;
+    // The held cloud snapshot; null when none is held.
+    const Vorn_Server::ProfileFullInfo* CloudData() const { return cloud_ ? &cloud_->userData : nullptr; }
+    bool IsBackupReady() const;
+
+    // The season gifts come with their own build step; until then this does nothing.
     void UpdateGiftData() {}
-    void OverrideCloudToGameData() {}
-    void PostResolveRestore(std::function<void()>) {}
-    void PostProfileBackup(std::function<void()>) {}
 
     // The player's team name; "" when in no team.
     std::string TeamName() const { return mData ? mData->TeamName : std::string(); }
     const std::optional<OnlineDataSave>& Record() const { return mData; }
 
 protected:
+    void SaveNow();
+    // The social-network session token when a backup call may go out.
+    std::optional<std::string> BackupToken() const;
+    void SendBackupWrite(const std::string& path, const std::string& body, SyncCallback callback);
+
     std::optional<OnlineDataSave> mData;
     bool dataChanged_ = false;
+    // The cloud backup of the last successful download of this run.
+    std::optional<Vorn_Server::ProfileFullInfos> cloud_;
 };
 
 ZEP_RECORD(OnlineManager::OnlineDataSave, ProfileGame, ProfileHash, EventRanking, IsShowNotifyRanking, GiftRankings,

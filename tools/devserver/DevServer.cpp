@@ -418,6 +418,10 @@ const std::vector<std::pair<std::string, DevServer::RouteFn>>& DevServer::Routes
         {"GET /api/team/find", &DevServer::FindTeams},
         {"GET /api/team/info", &DevServer::TeamInfo},
         {"GET /api/team/myTeam", &DevServer::MyTeam},
+        {"GET /userData", &DevServer::GetBackup},
+        {"POST /userData", &DevServer::PostBackup},
+        {"POST /userData/resolveRestore", &DevServer::ResolveRestore},
+        {"DELETE /userData", &DevServer::DeleteBackup},
     };
     return routes;
 }
@@ -612,6 +616,27 @@ void DevServer::SetUserDataHash(const std::string& userid, const std::string& ha
     Statement(db_, "UPDATE users SET data_hash = ?2 WHERE userid = ?1").Bind(1, userid).Bind(2, hash).Run();
 }
 
+nlohmann::json DevServer::Backup(const std::string& fbId) const {
+    std::lock_guard<std::mutex> lock(dbMutex_);
+    Statement q(db_, "SELECT snapshot, data_hash FROM backups WHERE fb_id = ?1");
+    q.Bind(1, fbId);
+    if (!q.Step()) return nullptr;
+    return {{"userData", nlohmann::json::parse(q.Text(0))}, {"dataHash", q.Text(1)}};
+}
+
+void DevServer::SetBackup(const std::string& fbId, const nlohmann::json& snapshot, const std::string& hash) {
+    std::lock_guard<std::mutex> lock(dbMutex_);
+    Statement(db_, "INSERT OR REPLACE INTO backups(fb_id, snapshot, data_hash, last_userid) VALUES(?1, ?2, ?3, '')")
+        .Bind(1, fbId).Bind(2, snapshot.dump()).Bind(3, hash).Run();
+}
+
+std::string DevServer::UserDataHash(const std::string& userid) const {
+    std::lock_guard<std::mutex> lock(dbMutex_);
+    Statement q(db_, "SELECT data_hash FROM users WHERE userid = ?1");
+    q.Bind(1, userid);
+    return q.Step() ? q.Text(0) : std::string();
+}
+
 std::string DevServer::IssueSocialToken(const std::string& account) {
     std::lock_guard<std::mutex> lock(dbMutex_);
     const std::string token = NewSecret(24);
@@ -789,6 +814,86 @@ DevServer::Reply DevServer::PostUser(const LoggedRequest& req) {
     if (!known.empty() && req.Header("x-gdh") != known) return Envelope(5, "Data hash not match");
     Statement(db_, "UPDATE users SET username = ?2, avatar_id = ?3, country_code = ?4, total_star = ?5, level_max = ?6 WHERE userid = ?1")
         .Bind(1, *userid).Bind(2, username).Bind(3, avatar).Bind(4, country).Bind(5, stars).Bind(6, level).Run();
+    return Envelope(0);
+}
+
+// --- cloud backup -----------------------------------------------------------------------------------
+// One backup per social-network identity. Every upload gets a new hash, so a retried upload
+// whose first reply was lost leaves the server on the second one's hash.
+
+std::optional<std::string> DevServer::SocialIdentity(const std::string& session) {
+    if (session.empty()) return std::nullopt;
+    Statement q(db_, "SELECT i.id FROM sessions s JOIN identities i ON i.id = s.identity_id WHERE s.token = ?1 AND i.kind = 'fb'");
+    q.Bind(1, session);
+    if (!q.Step()) return std::nullopt;
+    return q.Text(0);
+}
+
+DevServer::Reply DevServer::GetBackup(const LoggedRequest& req) {
+    if (!SessionUser(req)) return Envelope(2, "invalid session");
+    auto fb = SocialIdentity(req.Query("accessToken"));
+    if (!fb) return Envelope(401, "invalid access token");
+    Statement q(db_, "SELECT snapshot, data_hash FROM backups WHERE fb_id = ?1");
+    q.Bind(1, *fb);
+    if (!q.Step()) return Envelope(3, "no backup");
+    Reply r = Envelope(0);
+    r.body["data"] = {{"userData", ojson::parse(q.Text(0))}, {"dataHash", q.Text(1)}};
+    return r;
+}
+
+DevServer::Reply DevServer::PostBackup(const LoggedRequest& req) {
+    auto userid = SessionUser(req);
+    if (!userid) return Envelope(2, "invalid session");
+    Reply error;
+    auto body = JsonBody(req, error);
+    if (!body) return error;
+    std::string token;
+    if (!TextField(*body, "accessToken", token) || !body->contains("data") || !(*body)["data"].is_object())
+        return BadRequest("a backup needs data and accessToken");
+    auto fb = SocialIdentity(token);
+    if (!fb) return Envelope(401, "invalid access token");
+    const std::string snapshot = (*body)["data"].dump();
+    const std::string hash = Md5Hex(snapshot + NewSecret(4));
+    Statement(db_, "INSERT OR REPLACE INTO backups(fb_id, snapshot, data_hash, last_userid) VALUES(?1, ?2, ?3, ?4)")
+        .Bind(1, *fb).Bind(2, snapshot).Bind(3, hash).Bind(4, *userid).Run();
+    Statement(db_, "UPDATE users SET data_hash = ?2 WHERE userid = ?1").Bind(1, *userid).Bind(2, hash).Run();
+    Reply r = Envelope(0);
+    r.body["data"] = {{"userid", *userid}, {"dataHash", hash}};
+    return r;
+}
+
+DevServer::Reply DevServer::ResolveRestore(const LoggedRequest& req) {
+    auto userid = SessionUser(req);
+    if (!userid) return Envelope(2, "invalid session");
+    Reply error;
+    auto body = JsonBody(req, error);
+    if (!body) return error;
+    std::string token;
+    if (!TextField(*body, "accessToken", token)) return BadRequest("a restore needs accessToken");
+    auto fb = SocialIdentity(token);
+    if (!fb) return Envelope(401, "invalid access token");
+    Statement q(db_, "SELECT data_hash FROM backups WHERE fb_id = ?1");
+    q.Bind(1, *fb);
+    if (!q.Step()) return Envelope(3, "no backup");
+    const std::string hash = q.Text(0);
+    Statement(db_, "UPDATE users SET data_hash = ?2 WHERE userid = ?1").Bind(1, *userid).Bind(2, hash).Run();
+    Reply r = Envelope(0);
+    r.body["data"] = {{"userid", *userid}, {"dataHash", hash}};
+    return r;
+}
+
+DevServer::Reply DevServer::DeleteBackup(const LoggedRequest& req) {
+    auto userid = SessionUser(req);
+    if (!userid) return Envelope(2, "invalid session");
+    Reply error;
+    auto body = JsonBody(req, error);
+    if (!body) return error;
+    std::string token;
+    if (!TextField(*body, "accessToken", token)) return BadRequest("a delete needs accessToken");
+    auto fb = SocialIdentity(token);
+    if (!fb) return Envelope(401, "invalid access token");
+    Statement(db_, "DELETE FROM backups WHERE fb_id = ?1").Bind(1, *fb).Run();
+    Statement(db_, "UPDATE users SET data_hash = '' WHERE userid = ?1").Bind(1, *userid).Run();
     return Envelope(0);
 }
 

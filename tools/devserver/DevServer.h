@@ -128,6 +128,13 @@ public:
     void SetUserDataHash(const std::string& userid, const std::string& hash);
     // A social-network token for a local test account, as "/dev-social/login" hands out.
     std::string IssueSocialToken(const std::string& account);
+    // The cloud backup of a social-network identity: {"userData": snapshot, "dataHash": hash},
+    // null when none.
+    nlohmann::json Backup(const std::string& fbId) const;
+    // Stores a cloud backup as an upload would (any snapshot, hostile ones too).
+    void SetBackup(const std::string& fbId, const nlohmann::json& snapshot, const std::string& hash);
+    // The backup hash linked to a game user ("" when none).
+    std::string UserDataHash(const std::string& userid) const;
     // The season event the leaderboard routes answer with.
     void SetEvent(const nlohmann::json& eventInfo);
 
@@ -180,6 +187,10 @@ private:
     Reply FindTeams(const LoggedRequest& req);
     Reply TeamInfo(const LoggedRequest& req);
     Reply MyTeam(const LoggedRequest& req);
+    Reply GetBackup(const LoggedRequest& req);
+    Reply PostBackup(const LoggedRequest& req);
+    Reply ResolveRestore(const LoggedRequest& req);
+    Reply DeleteBackup(const LoggedRequest& req);
 
     // Shared steps.
     Reply Nonce(const LoggedRequest& req, const char* kind);
@@ -188,6 +199,8 @@ private:
     Reply IdentityReply(const Identity& identity, const std::string& session);
     // The game user behind the request's authorization header; nullopt when it has none valid.
     std::optional<std::string> SessionUser(const LoggedRequest& req);
+    // The social-network identity behind a session token; nullopt when the token is not one.
+    std::optional<std::string> SocialIdentity(const std::string& session);
     std::optional<nlohmann::json> JsonBody(const LoggedRequest& req, Reply& error);
     static Reply Envelope(int statusCode, const std::string& message = "");
     static Reply BadRequest(const std::string& why);
