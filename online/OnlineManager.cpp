@@ -129,6 +129,7 @@ void OnlineManager::GetProfile(std::function<void()> callback) {
 
 void OnlineManager::PostProfile(std::function<void()> callback) {
     if (!mData) return;
+    ClearOnlineDataCache();
     const std::string body = engine::ToJson(mData->ProfileGame.ToProfileBody());
     UWRManager::I()->PostJsonData(
         GetBubbleURL(POST_PROFILE_API), body,

@@ -630,6 +630,18 @@ void DevServer::SetBackup(const std::string& fbId, const nlohmann::json& snapsho
         .Bind(1, fbId).Bind(2, snapshot.dump()).Bind(3, hash).Run();
 }
 
+void DevServer::AddGift(const std::string& userid, const nlohmann::json& gift) {
+    std::lock_guard<std::mutex> lock(dbMutex_);
+    Statement(db_, "INSERT INTO gifts(gift_id, userid, gift) VALUES(?1, ?2, ?3)")
+        .Bind(1, gift.value("giftId", NewId("gift-"))).Bind(2, userid).Bind(3, gift.dump()).Run();
+}
+
+void DevServer::AddHallOfFame(const std::string& startDate, const std::string& endDate, const nlohmann::json& tops) {
+    std::lock_guard<std::mutex> lock(dbMutex_);
+    Statement(db_, "INSERT INTO hall_of_fame(start_date, end_date, tops) VALUES(?1, ?2, ?3)")
+        .Bind(1, startDate).Bind(2, endDate).Bind(3, tops.dump()).Run();
+}
+
 std::string DevServer::UserDataHash(const std::string& userid) const {
     std::lock_guard<std::mutex> lock(dbMutex_);
     Statement q(db_, "SELECT data_hash FROM users WHERE userid = ?1");

@@ -135,6 +135,10 @@ public:
     void SetBackup(const std::string& fbId, const nlohmann::json& snapshot, const std::string& hash);
     // The backup hash linked to a game user ("" when none).
     std::string UserDataHash(const std::string& userid) const;
+    // A season gift waiting for a game user (the gift record as the gift route lists it).
+    void AddGift(const std::string& userid, const nlohmann::json& gift);
+    // A past season of the hall of fame, appended after the others (the route lists the oldest first).
+    void AddHallOfFame(const std::string& startDate, const std::string& endDate, const nlohmann::json& tops);
     // The season event the leaderboard routes answer with.
     void SetEvent(const nlohmann::json& eventInfo);
 
