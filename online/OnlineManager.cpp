@@ -262,10 +262,7 @@ bool OnlineManager::IsDataCloudSameAsDevice() const {
     return std::equal(cloud.resInt.begin(), cloud.resInt.end(), device.resInt.begin());
 }
 
-namespace {
-
-// Why a cloud snapshot cannot be real progress; "" when it can.
-std::string CheckCloudValues(const Vorn_Server::ProfileFullInfo& cloud) {
+std::string OnlineManager::CheckCloudSnapshot(const Vorn_Server::ProfileFullInfo& cloud) {
     const int levelCount = GameDataConstants::kLevelCount;
     auto negative = [](const std::vector<int>& v) { return std::any_of(v.begin(), v.end(), [](int x) { return x < 0; }); };
     if (cloud.levelMax < 0 || cloud.levelMax >= levelCount) return "levelMax " + std::to_string(cloud.levelMax);
@@ -280,8 +277,6 @@ std::string CheckCloudValues(const Vorn_Server::ProfileFullInfo& cloud) {
     return {};
 }
 
-}  // namespace
-
 bool OnlineManager::OverrideCloudToGameData() {
     if (!cloud_) {
         engine::Log::Error("Backup Data is null!");
@@ -291,7 +286,7 @@ bool OnlineManager::OverrideCloudToGameData() {
     if (!mData || !data || !data->IsLoaded()) return false;
     Vorn_Server::ProfileFullInfo cloud = std::move(cloud_->userData);
     cloud_.reset();
-    if (const std::string why = CheckCloudValues(cloud); !why.empty()) {
+    if (const std::string why = CheckCloudSnapshot(cloud); !why.empty()) {
         engine::Log::Warning("online: the cloud backup is refused ({}); the device progress is kept", why);
         return false;
     }

@@ -106,6 +106,9 @@ public:
     // choice in the sync popup. A snapshot with a value no real progress can hold (a level past
     // the last, negative coins ...) is refused whole and logged; false then, and when none is held.
     bool OverrideCloudToGameData();
+    // Why a cloud snapshot cannot be real progress (a level past the last, stars outside 0..3,
+    // a negative amount); "" when it can.
+    static std::string CheckCloudSnapshot(const Vorn_Server::ProfileFullInfo& cloud);
     // The cloud snapshot has the device's highest level and the same resources.
     bool IsDataCloudSameAsDevice() const;
     // The held cloud snapshot; null when none is held.
