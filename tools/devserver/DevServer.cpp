@@ -853,59 +853,62 @@ DevServer::Reply DevServer::GetBackup(const LoggedRequest& req) {
     return r;
 }
 
-DevServer::Reply DevServer::PostBackup(const LoggedRequest& req) {
+std::optional<DevServer::BackupCall> DevServer::ReadBackupCall(const LoggedRequest& req, Reply& error) {
     auto userid = SessionUser(req);
-    if (!userid) return Envelope(2, "invalid session");
-    Reply error;
+    if (!userid) {
+        error = Envelope(2, "invalid session");
+        return std::nullopt;
+    }
     auto body = JsonBody(req, error);
-    if (!body) return error;
+    if (!body) return std::nullopt;
     std::string token;
-    if (!TextField(*body, "accessToken", token) || !body->contains("data") || !(*body)["data"].is_object())
-        return BadRequest("a backup needs data and accessToken");
+    if (!TextField(*body, "accessToken", token)) {
+        error = BadRequest("a backup call needs accessToken");
+        return std::nullopt;
+    }
     auto fb = SocialIdentity(token);
-    if (!fb) return Envelope(401, "invalid access token");
-    const std::string snapshot = (*body)["data"].dump();
+    if (!fb) {
+        error = Envelope(401, "invalid access token");
+        return std::nullopt;
+    }
+    return BackupCall{*userid, *fb, std::move(*body)};
+}
+
+DevServer::Reply DevServer::BackupStored(const std::string& userid, const std::string& hash) {
+    Statement(db_, "UPDATE users SET data_hash = ?2 WHERE userid = ?1").Bind(1, userid).Bind(2, hash).Run();
+    Reply r = Envelope(0);
+    r.body["data"] = {{"userid", userid}, {"dataHash", hash}};
+    return r;
+}
+
+DevServer::Reply DevServer::PostBackup(const LoggedRequest& req) {
+    Reply error;
+    auto call = ReadBackupCall(req, error);
+    if (!call) return error;
+    if (!call->body.contains("data") || !call->body["data"].is_object()) return BadRequest("a backup needs data");
+    const std::string snapshot = call->body["data"].dump();
     const std::string hash = Md5Hex(snapshot + NewSecret(4));
     Statement(db_, "INSERT OR REPLACE INTO backups(fb_id, snapshot, data_hash, last_userid) VALUES(?1, ?2, ?3, ?4)")
-        .Bind(1, *fb).Bind(2, snapshot).Bind(3, hash).Bind(4, *userid).Run();
-    Statement(db_, "UPDATE users SET data_hash = ?2 WHERE userid = ?1").Bind(1, *userid).Bind(2, hash).Run();
-    Reply r = Envelope(0);
-    r.body["data"] = {{"userid", *userid}, {"dataHash", hash}};
-    return r;
+        .Bind(1, call->fbId).Bind(2, snapshot).Bind(3, hash).Bind(4, call->userid).Run();
+    return BackupStored(call->userid, hash);
 }
 
 DevServer::Reply DevServer::ResolveRestore(const LoggedRequest& req) {
-    auto userid = SessionUser(req);
-    if (!userid) return Envelope(2, "invalid session");
     Reply error;
-    auto body = JsonBody(req, error);
-    if (!body) return error;
-    std::string token;
-    if (!TextField(*body, "accessToken", token)) return BadRequest("a restore needs accessToken");
-    auto fb = SocialIdentity(token);
-    if (!fb) return Envelope(401, "invalid access token");
+    auto call = ReadBackupCall(req, error);
+    if (!call) return error;
     Statement q(db_, "SELECT data_hash FROM backups WHERE fb_id = ?1");
-    q.Bind(1, *fb);
+    q.Bind(1, call->fbId);
     if (!q.Step()) return Envelope(3, "no backup");
-    const std::string hash = q.Text(0);
-    Statement(db_, "UPDATE users SET data_hash = ?2 WHERE userid = ?1").Bind(1, *userid).Bind(2, hash).Run();
-    Reply r = Envelope(0);
-    r.body["data"] = {{"userid", *userid}, {"dataHash", hash}};
-    return r;
+    return BackupStored(call->userid, q.Text(0));
 }
 
 DevServer::Reply DevServer::DeleteBackup(const LoggedRequest& req) {
-    auto userid = SessionUser(req);
-    if (!userid) return Envelope(2, "invalid session");
     Reply error;
-    auto body = JsonBody(req, error);
-    if (!body) return error;
-    std::string token;
-    if (!TextField(*body, "accessToken", token)) return BadRequest("a delete needs accessToken");
-    auto fb = SocialIdentity(token);
-    if (!fb) return Envelope(401, "invalid access token");
-    Statement(db_, "DELETE FROM backups WHERE fb_id = ?1").Bind(1, *fb).Run();
-    Statement(db_, "UPDATE users SET data_hash = '' WHERE userid = ?1").Bind(1, *userid).Run();
+    auto call = ReadBackupCall(req, error);
+    if (!call) return error;
+    Statement(db_, "DELETE FROM backups WHERE fb_id = ?1").Bind(1, call->fbId).Run();
+    Statement(db_, "UPDATE users SET data_hash = '' WHERE userid = ?1").Bind(1, call->userid).Run();
     return Envelope(0);
 }
 

@@ -205,6 +205,14 @@ private:
     std::optional<std::string> SessionUser(const LoggedRequest& req);
     // The social-network identity behind a session token; nullopt when the token is not one.
     std::optional<std::string> SocialIdentity(const std::string& session);
+    // A backup call's game user, social identity and body; nullopt with the reply when refused.
+    struct BackupCall {
+        std::string userid, fbId;
+        nlohmann::json body;
+    };
+    std::optional<BackupCall> ReadBackupCall(const LoggedRequest& req, Reply& error);
+    // Links the hash to the user and answers with it.
+    Reply BackupStored(const std::string& userid, const std::string& hash);
     std::optional<nlohmann::json> JsonBody(const LoggedRequest& req, Reply& error);
     static Reply Envelope(int statusCode, const std::string& message = "");
     static Reply BadRequest(const std::string& why);
