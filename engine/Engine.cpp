@@ -14,6 +14,7 @@
 #include "engine/net/Http.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/text/Localization.h"
 #include "engine/tween/Tween.h"
@@ -43,9 +44,15 @@ bool StartServices(App& app) {
     // Input first, so its frame start runs before any other input-phase hook.
     Input::Install();
     RenderMode mode = options.headless ? RenderMode::Offscreen : RenderMode::Window;
-    if (!Renderer::I().Init(mode, 540, 960) && mode == RenderMode::Window) {
+    // The window (or offscreen surface) takes the shape of the phone to try; the renderer refuses
+    // sizes it cannot make and falls back to the portrait default.
+    const int width = settings.GetInt("window_width", 540);
+    const int height = settings.GetInt("window_height", 960);
+    Screen::SetSafeAreaInsets(float(settings.GetDouble("safe_area_top", 0)),
+                              float(settings.GetDouble("safe_area_bottom", 0)));
+    if (!Renderer::I().Init(mode, width, height) && mode == RenderMode::Window) {
         Log::Error("no window could be opened; drawing offscreen instead");
-        Renderer::I().Init(RenderMode::Offscreen, 540, 960);
+        Renderer::I().Init(RenderMode::Offscreen, width, height);
     }
     // Text follows the current language's font.
     TextRenderer::I().SetLanguage(Localization::CurrentLanguage());

@@ -14,6 +14,7 @@
 #include "framework/sound/SoundController.h"
 #include "framework/ui/CanvasManager.h"
 #include "framework/utility/TimeServer.h"
+#include "framework/widgets/CanvasFollowDevice.h"
 #include "gameplay/board/LevelManager.h"
 #include "gameplay/ui/InGameMenu.h"
 #include "gameplay/ui/popups/CompletePopup.h"
@@ -201,6 +202,8 @@ void BuildMainScene(engine::Scene& scene) {
 
     engine::GameObject* canvas = engine::ui::CreateUIObject(scene, "Canvas");
     canvas->AddComponent<engine::ui::Canvas>();
+    // Before the manager wakes, so that the first screens are laid out on the fitted canvas.
+    canvas->AddComponent<CanvasFollowDevice>()->Resolutions = CanvasFollowDevice::DefaultResolutions();
     canvas->AddComponent<CanvasManager>();
 }
 

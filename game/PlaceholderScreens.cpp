@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITween.h"
+#include "engine/text/Localization.h"
 
 #include <fmt/format.h>
 
@@ -102,6 +103,10 @@ void PlaceholderInGameMenu::Init(const UIParams& initParams) {
 void PlaceholderInGameMenu::GoHome() { GameManager::LeaveLevelForHome(); }
 
 void RegisterPlaceholderScreens() {
+    // Coins are bought, earned and flown on screens that are not built yet; the buttons that
+    // lead there show their notice (or go straight on) instead, and opening them is no fault.
+    for (std::string_view id : {GlobalInfo::UIShopPopup, GlobalInfo::UIFreeCoinPopup, GlobalInfo::UICoinFlyPopup})
+        CanvasManager::AddStillToCome(id);
     RegisterMenuIfMissing(GlobalInfo::UIMenuInGame, BuildInGame);
     RegisterMenuIfMissing(GlobalInfo::UICompletePopup, [](engine::Scene& s, GameObject* p) {
         return BuildPopup(s, p, "CompletePopup", "Level complete!");

@@ -98,7 +98,7 @@ bool Renderer::Init(RenderMode mode, int width, int height) {
             SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
             ChoosePresentPath();
             window_ = SDL_CreateWindow("Zepporine", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                       SDL_WINDOW_SHOWN);
+                                       SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
             if (!window_) {
                 Log::Error("renderer: no window ({})", SDL_GetError());
                 ok = false;
@@ -139,6 +139,17 @@ bool Renderer::Init(RenderMode mode, int width, int height) {
         hooks_.push_back(app_->AddShutdownHook([this] { Shutdown(); }));
     }
     return ok;
+}
+
+bool Renderer::Resize(int width, int height) {
+    if (mode_ == RenderMode::Null) {
+        if (width <= 0 || height <= 0 || width > kMaxTargetSide || height > kMaxTargetSide) return false;
+        width_ = width;
+        height_ = height;
+        Screen::SetSize(width, height);
+        return true;
+    }
+    return CreateTarget(width, height);
 }
 
 void Renderer::Shutdown() {

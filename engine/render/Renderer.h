@@ -41,6 +41,8 @@ public:
     // an error, stays in Null mode and returns false.
     bool Init(RenderMode mode, int width = 540, int height = 960);
     void Shutdown();
+    // A new render target of that size (what a window resize does); false when it is refused.
+    bool Resize(int width, int height);
     bool IsInitialized() const { return initialized_; }
     RenderMode Mode() const { return mode_; }
 

@@ -1,5 +1,7 @@
 #include "framework/ui/CanvasManager.h"
 
+#include "engine/text/Localization.h"
+
 #include "engine/art/Art.h"
 #include "engine/assets/Templates.h"
 #include "engine/core/App.h"
@@ -12,6 +14,7 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <set>
 #include <array>
 #include <cmath>
 #include <exception>
@@ -43,6 +46,7 @@ struct ManagerState {
     Handle<GameObject> staging;  // inactive holder where new instances are built
     float screenScale = 1;
     CanvasManager::MenuTimeReporter reporter;
+    std::set<std::string, std::less<>> stillToCome;
 };
 
 ManagerState& S() {
@@ -96,6 +100,10 @@ BaseUIMenu* CanvasManager::TryCacheUI(const std::string& identifier) {
         return nullptr;
     }
     const std::string path = s.dataPath + identifier;
+    if (!engine::Templates::Has(path) && s.stillToCome.contains(identifier)) {
+        engine::Log::Info("screen '{}' is still to come", identifier);
+        return nullptr;
+    }
     if (!engine::Templates::Has(path)) {
         engine::Log::Error("screen '{}' not opened: no template '{}'", identifier, path);
         return nullptr;
@@ -316,6 +324,12 @@ void CanvasManager::SetFullScreenRect(RectTransform* target) {
     target->SetOffsetMax({0, 0});
 }
 
+void CanvasManager::AddStillToCome(std::string_view identifier) { S().stillToCome.emplace(identifier); }
+
+bool CanvasManager::IsStillToCome(const std::string& identifier) {
+    return S().stillToCome.contains(identifier) && !engine::Templates::Has(S().dataPath + identifier);
+}
+
 engine::ui::Canvas* CanvasManager::UICanvas() { return S().canvas.Get(); }
 RectTransform* CanvasManager::UIRectTrans() { return S().uiRect.Get(); }
 RectTransform* CanvasManager::AdsRectTrans() { return S().adsRect.Get(); }
@@ -425,7 +439,10 @@ void SystemLoadingPopup::Update() {
     engine::ui::Text* text = mWaitText.Get();
     if (!text) return;
     const double t = std::fmod(engine::Time::UnscaledTime(), 3.0);
-    std::string s = "Loading.";
+    // The word in the player's language; the dots count up after it.
+    std::string s = engine::Localization::Has("Loading_Name") ? engine::Localization::Get("Loading_Name") : "Loading";
+    while (!s.empty() && s.back() == '.') s.pop_back();
+    s += '.';
     s += t >= 1 ? '.' : ' ';
     s += t >= 2 ? '.' : ' ';
     text->SetText(s);

@@ -78,6 +78,10 @@ public:
     // it created (null when one was already waiting, or on failure); PushNoneCache opens the
     // most recently closed instance (null when there is none).
     static BaseUIMenu* TryCacheUI(const std::string& identifier);
+    // Screens the game knows are still to come: opening one that has no template yet fails
+    // quietly (an info line, not an error), and the caller shows its notice instead.
+    static void AddStillToCome(std::string_view identifier);
+    static bool IsStillToCome(const std::string& identifier);
     static BaseUIMenu* PushNoneCache(const std::string& identifier, UIParams initParams = std::nullopt);
 
     // Closes one open screen, hidden into the cache or destroyed. False when it is not open

@@ -10,7 +10,7 @@ std::vector<ResolutionInfor> CanvasFollowDevice::DefaultResolutions() {
     // Any blend between the two would cut the layout on one side or the other, so the switch
     // from width to height happens right at the reference shape (9:16).
     return {
-        {0.3f, 0, 60, 0},
+        {0.1f, 0, 60, 0},
         {0.5625f, 0, 60, 0},
         {0.5626f, 0, 60, 1},
         {3.0f, 0, 60, 1},
@@ -22,8 +22,14 @@ void CanvasFollowDevice::Awake() {
     Fit();
 }
 
+void CanvasFollowDevice::Update() {
+    if (engine::Screen::Width() != fittedWidth_ || engine::Screen::Height() != fittedHeight_) Fit();
+}
+
 void CanvasFollowDevice::Fit() {
     if (!Enabled()) return;
+    fittedWidth_ = engine::Screen::Width();
+    fittedHeight_ = engine::Screen::Height();
     float aspect = 0;
     if (engine::Camera* cam = engine::Camera::Main()) {
         aspect = cam->Aspect();

@@ -1,6 +1,6 @@
 #pragma once
-// Adapts the interface canvas to the screen's shape when it wakes: the canvas's width-or-height
-// match is interpolated between the rows of a table of aspect ratios (width / height, or height /
+// Adapts the interface canvas to the screen's shape when it wakes, and again whenever the render
+// target changes size (a resized window): the canvas's width-or-height match is interpolated between the rows of a table of aspect ratios (width / height, or height /
 // width with IsInvert), so that a tall phone and a tablet both show the whole layout. The rows go
 // in ascending Aspect order; an aspect outside the table, or a table of fewer than two rows,
 // leaves the canvas as it is.
@@ -40,8 +40,14 @@ public:
 
     // Takes the own canvas, then fits.
     void Awake() override;
+    // Refits when the render target's size changed since the last fit.
+    void Update() override;
     // Reads the aspect (main camera, else the render target) and sets the canvas's match.
     void Fit();
+
+private:
+    int fittedWidth_ = -1;
+    int fittedHeight_ = -1;
 };
 
 }  // namespace game

@@ -26,6 +26,9 @@ public:
     virtual void SetPauseInteractable(bool /*on*/) {}
     // The top panel hides while the player aims ("Hide") and comes back on release ("Show").
     virtual void ShowTopPanel(bool /*show*/) {}
+    // The lowest render-target pixel row (y down) that the top panel covers; 0 without a panel.
+    // The board keeps its top row below it.
+    virtual float TopPanelBottomPixel() const { return 0; }
     // "Combo\nx{count}" on the combo banner.
     virtual void ShowComboBanner(int /*count*/) {}
     // Booster buttons by catalogue index (0 Bomb ... 3 Laser).

@@ -26,6 +26,9 @@ public:
     bool IsMouseDown2() const { return down_; }
     // The pointer is over the interface now (a hold that slides onto a button stops the aim).
     bool IsOverUI() const { return overUI_; }
+    // The current (or last) press went down on the interface: it belongs to a button, and
+    // sliding off the button onto the board neither aims nor fires.
+    bool PressBeganOverUI() const { return downOverUI_; }
     // The press position, and the current position, on the board plane.
     engine::Vec2 DownPosition() const { return downWorld_; }
     engine::Vec2 GetMousePosition() const { return world_; }

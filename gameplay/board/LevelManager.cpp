@@ -21,6 +21,7 @@
 #include "gameplay/board/MyLine.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 namespace game {
@@ -285,6 +286,8 @@ void LevelManager::PlaceCamera() {
         camera_ = cam->AddComponent<engine::Camera>();
     }
     camera_->transform().SetPosition({0, 0});
+    viewWidth_ = engine::Screen::Width();
+    viewHeight_ = engine::Screen::Height();
     float aspect = ScreenAspect();
     bool special = PlayingMode == PM::SpecialLevel;
     bool columnMode = special || aspect <= DefaultAspect;
@@ -306,7 +309,16 @@ void LevelManager::PlaceCamera() {
     InGameBackground->size = engine::Vec2{view.w, view.h};
 }
 
-void LevelManager::PlaceView() {
+float LevelManager::TopPanelLimit() const {
+    const float panelBottom = const_cast<LevelManager*>(this)->Hud().TopPanelBottomPixel();
+    const float screenHeight = float(engine::Screen::Height());
+    if (!(panelBottom > 0) || !camera_ || !(screenHeight > 0)) return std::numeric_limits<float>::infinity();
+    const float size = camera_->orthographicSize;
+    const float worldY = camera_->transform().Position().y + size - panelBottom / screenHeight * 2.0f * size;
+    return worldY - kTopPanelGap - Bottom->transform().Position().y;
+}
+
+void LevelManager::PlaceHeights() {
     float h = ViewHalfHeight();
     float m = 2.0f;
     if (PlayingMode == PM::SpecialLevel) {
@@ -317,16 +329,48 @@ void LevelManager::PlaceView() {
         else
             m = 4.0f;
     }
-    MaxHeight = h - m;
-    boardHeight = cellHeight * float(Level.NumRow);
+    // Row 0's balls reach up to the board's top: it stays below the top panel on every shape.
+    MaxHeight = std::max(kMinMaxHeight, std::min(h - m, TopPanelLimit()));
     TopPositionY = MaxHeight + 2.5f;
+    BottomCollider2D->transform().SetPosition({BottomCollider2D->transform().Position().x, -(h - 5.0f)});
+}
+
+void LevelManager::PlaceView() {
+    float h = ViewHalfHeight();
+    PlaceHeights();
+    boardHeight = cellHeight * float(Level.NumRow);
     float startY = -(Content->transform().Position().y + std::max(boardHeight, MaxHeight) + 2.0f * Offset +
                      DistanceFormBottomBallToStartBall);
     StartBalls->transform().SetPosition({0, startY});
     engine::Tweens::Kill(StartBalls);
     engine::Tweens::Move(StartBalls, {0, -h * 0.5f + 0.25f}, kSlideSpeed).SetSpeedBased();
-    BottomCollider2D->transform().SetPosition({BottomCollider2D->transform().Position().x, -(h - 5.0f)});
     boardHeight = std::max(boardHeight, MaxHeight);
+}
+
+void LevelManager::FollowScreen() {
+    if (!camera_ || !gameObject()->ActiveSelf()) return;
+    if (engine::Screen::Width() == viewWidth_ && engine::Screen::Height() == viewHeight_) return;
+    PlaceCamera();
+    PlaceHeights();
+    // A launcher still rising finishes its rise to the new rest point; one at rest moves there.
+    const float rest = -ViewHalfHeight() * 0.5f + 0.25f;
+    if (engine::Tweens::IsTweening(StartBalls)) {
+        engine::Tweens::Kill(StartBalls);
+        engine::Tweens::Move(StartBalls, {0, rest}, kSlideSpeed).SetSpeedBased();
+    } else {
+        StartBalls->transform().SetPosition({0, rest});
+    }
+    boardHeight = std::max(boardHeight, MaxHeight);
+    if (map_.Lowest()) {
+        const float localY = map_.Grid().LocalPosition(map_.Lowest()->Cell()).y;
+        boardHeight = std::max(kLowestBallLift - localY, MaxHeight);
+    }
+    // A slide under way is aimed again; a board at rest slides to its new height.
+    if (BoardState == BS::BoardMoving)
+        StartSlide();
+    else if (BoardState == BS::None)
+        Content->transform().SetLocalPosition({Content->transform().LocalPosition().x,
+                                               Bottom->transform().LocalPosition().y + boardHeight});
 }
 
 void LevelManager::CheckMoveBoard() {

@@ -106,6 +106,8 @@ public:
     static constexpr float kLowestBallLift = 0.366f;  // the lowest ball rests this far above Bottom
     static constexpr float kWallX = 5.5f;              // inner faces of the side walls
     static constexpr float kTopFaceY = -0.2f;          // the top's lower face in Content space
+    static constexpr float kTopPanelGap = 0.1f;        // air between the top row and the top panel
+    static constexpr float kMinMaxHeight = 1.0f;       // the board keeps some room on any screen
     static constexpr engine::Vec2 kBall2Offset{-1.6f, -0.4f};  // next-ball point from the launcher
 
     // ---- state -----------------------------------------------------------------------------
@@ -343,6 +345,12 @@ private:
     void BuildScene();
     void PlaceCamera();
     void PlaceView();
+    // MaxHeight, TopPositionY and the bottom collider for the current view.
+    void PlaceHeights();
+    // The highest the board's top may stand (above Bottom) without hiding under the top panel.
+    float TopPanelLimit() const;
+    // A resized screen mid-level: camera, heights, launcher and board follow at once.
+    void FollowScreen();
     bool LayOut();
     void StartSlide();
     void BoardReady();
@@ -362,6 +370,7 @@ private:
     BoardMap map_;
     BoardServices services_;
     engine::Camera* camera_ = nullptr;
+    int viewWidth_ = 0, viewHeight_ = 0;  // the screen the view was placed for
     int falling_ = 0;
     // The moves ran out while the level was paused: the level flow hears of it on resume.
     bool outOfMovesPending_ = false;

@@ -39,6 +39,7 @@ float LevelManager::BallMoveSpeed() const {
 // ---- the per-frame driver -----------------------------------------------------------------------
 
 void LevelManager::Update() {
+    FollowScreen();
     InputController->Poll();
     if (!IsPlaying) return;
     if (outOfMovesPending_) {
@@ -58,11 +59,12 @@ void LevelManager::Update() {
     Tracking().PlayTime(dt);
     if (BoardState != BS::None) return;
     // Presses while the board is busy or locked are dropped, never queued.
+    const bool onBoard = !InputController->PressBeganOverUI();
     if (InputController->IsMouseDown() && _swapTime <= 0)
         HandlePress();
-    else if (InputController->IsHeld() && _swapTime <= 0 && !InGameTutorial::IsShown())
+    else if (InputController->IsHeld() && onBoard && _swapTime <= 0 && !InGameTutorial::IsShown())
         HandleHold();
-    if (InputController->IsMouseUp() && _swapTime <= 0 && IsMouseDown) {
+    if (InputController->IsMouseUp() && onBoard && _swapTime <= 0 && IsMouseDown) {
         InGameTutorial::OnBoardRelease(*this);
         HandleRelease();
     }

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/pool/PoolManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
@@ -15,6 +16,7 @@
 #include "gameplay/board/LevelManager.h"
 #include "gameplay/effects/EffectComponents.h"
 
+#include <cmath>
 #include <string>
 
 namespace game {
@@ -153,6 +155,7 @@ void InGameEffects::DefinePools() {
 }
 
 void InGameEffects::Clear() {
+    recentScores_.clear();
     auto& pools = engine::PoolManager::I();
     for (std::string_view name :
          {kScoreUpPool, kNumberMoveChangePool, kComplimentPool, kStarPool, kCollectBallPool, kExplosivePool})
@@ -165,8 +168,28 @@ int InGameEffects::NumOfStarMoving() { return StarCollectEffect::NumOfStarMoving
 // ---- labels --------------------------------------------------------------------------------------
 
 ScoreUp* InGameEffects::ShowScore(Vec2 world, int score) {
+    const double now = engine::Time::TimeSinceStart();
+    std::erase_if(recentScores_, [now](const RecentScore& r) {
+        ScoreUp* label = r.label.Get();
+        return !label || !label->gameObject()->ActiveSelf() || now - r.time > kMergeSeconds;
+    });
+    for (RecentScore& r : recentScores_) {
+        if (std::fabs(r.from.x - world.x) > kMergeDx || std::fabs(r.from.y - world.y) > kMergeDy) continue;
+        r.total += score;
+        r.label.Get()->Init(std::to_string(r.total), r.at);
+        return r.label.Get();
+    }
+    const Vec2 from = world;
+    // Above the launcher rather than over its balls.
+    if (LevelManager::IsInstanceValid()) {
+        const LevelManager* board = LevelManager::I();
+        for (Vec2 ball : {board->LauncherPoint(), board->NextBallPoint()})
+            if (Vec2::Distance(world, ball) < kLauncherClear) world.y = ball.y + kLauncherClear;
+    }
     ScoreUp* label = SpawnFrom<ScoreUp>(kScoreUpPool, world);
-    if (label) label->Init(std::to_string(score), world);
+    if (!label) return nullptr;
+    label->Init(std::to_string(score), world);
+    recentScores_.push_back({engine::Handle<ScoreUp>(label), score, now, from, world});
     return label;
 }
 

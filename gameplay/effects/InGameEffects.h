@@ -51,7 +51,13 @@ public:
 
     // ---- what the board calls (through its display) ----------------------------------------------
     // The points of a pop or a landed ball, at the ball.
+    // Points that land together (a dozen dropped balls) add up on one label instead of piling
+    // up, and no label covers the launcher's balls.
     ScoreUp* ShowScore(engine::Vec2 world, int score);
+    static constexpr float kMergeSeconds = 0.5f;   // labels this close in time...
+    static constexpr float kMergeDx = 2.0f;        // ...and in place share one label
+    static constexpr float kMergeDy = 0.8f;
+    static constexpr float kLauncherClear = 1.6f;  // labels keep this far from the launcher balls
     // A move change: "+2" in green or "-2" in red at a move ball, popping in to 1, or the total
     // at the launcher ("+n" in green, "-n" in red), popping in to 1.2.
     ScoreUp* ShowMoveChange(engine::Vec2 world, int amount, bool atLauncher);
@@ -96,6 +102,14 @@ public:
     void OnDestroy() override;
 
 private:
+    struct RecentScore {
+        engine::Handle<ScoreUp> label;
+        int total = 0;
+        double time = 0;
+        engine::Vec2 from;  // where the first points landed
+        engine::Vec2 at;    // where the label shows them
+    };
+    std::vector<RecentScore> recentScores_;
     engine::Handle<engine::GameObject> bombButton_;
     bool warnedNoBombButton_ = false;
 };

@@ -113,9 +113,12 @@ void LevelFlow::OnPlayStarting(LevelManager& board) {
     record_.moveLeft = board.MoveLeft;
     Display().HideReadyBanner();
     InGameTutorial::OnPlayStarting(board);
+    firstPlay_ = true;
     if (LevelManager::PlayingMode != PlayingMode::Normal) return;
     if (GameData* data = Progress()) {
-        if (LevelUnlock* level = LevelRecord(*data, board.LevelIndex); level && level->IsFirstPlay) {
+        LevelUnlock* level = LevelRecord(*data, board.LevelIndex);
+        if (level) firstPlay_ = level->IsFirstPlay;
+        if (level && level->IsFirstPlay) {
             level->IsFirstPlay = false;
             data->Save();
         }
@@ -124,7 +127,7 @@ void LevelFlow::OnPlayStarting(LevelManager& board) {
 
 void LevelFlow::OnPlayStarted(LevelManager& board) {
     board_ = &board;
-    InGameTutorial::CheckTutorial(board);
+    InGameTutorial::CheckTutorial(board, firstPlay_);
 }
 
 // ---- win ------------------------------------------------------------------------------------

@@ -144,6 +144,7 @@ private:
     std::array<bool, 2> canAddMoveLeft_{true, true};
     int indexCanAddMoveLeft_ = 0;
     bool skipBanner_ = false;
+    bool firstPlay_ = true;  // the player's first play of the level being played
     Result result_ = Result::None;
     int recordedScore_ = 0;
     int numStars_ = 0;

@@ -419,7 +419,7 @@ void InGameTutorial::OnPlayStarting(LevelManager& board) {
     if (InGameTutorial* t = OpenOverlay()) t->ShowSwapBallTutorial();
 }
 
-void InGameTutorial::CheckTutorial(LevelManager& board) {
+void InGameTutorial::CheckTutorial(LevelManager& board, bool firstPlay) {
     if (LevelManager::PlayingMode != PlayingMode::Normal) return;
     int n = board.LevelView();
     if (GameManager::UseEvalUser && GameRemoteConfig::IsInstanceValid())
@@ -437,7 +437,8 @@ void InGameTutorial::CheckTutorial(LevelManager& board) {
             t->ShowRainbowTutorial();
         return;
     }
-    if (std::string_view item = NewItemNameForLevel(n); !item.empty()) OpenCard(item);
+    // A card introduces its ball once per player, not on every retry or replay.
+    if (std::string_view item = NewItemNameForLevel(n); !item.empty() && firstPlay) OpenCard(item);
 }
 
 void InGameTutorial::OnBoardPress(LevelManager& board) {

@@ -104,7 +104,8 @@ public:
     static void OnPlayStarting(LevelManager& board);
     // Once play has started, in normal play: the hand tutorials, the Thunder and Rainbow steps
     // and the card of the ball kind the level introduces.
-    static void CheckTutorial(LevelManager& board);
+    // firstPlay: the player's first play of this level; a new-ball card shows only then.
+    static void CheckTutorial(LevelManager& board, bool firstPlay = true);
     // A press on the board. While a tutorial shows (outside special levels) it ends it; on the
     // third level the press is the swap tap, on the first it fires at once towards the press.
     static void OnBoardPress(LevelManager& board);

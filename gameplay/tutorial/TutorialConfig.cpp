@@ -102,10 +102,10 @@ bool Validate(const NewItemCatalogue& catalogue, std::string* why) {
 TutorialConfig DefaultTutorialConfig() {
     TutorialConfig c;
     c.Tutorials = {
-        Step("Bomb", "The Bomb button is charged", TutorialState::BoosterBomb, "BoosterBomb", -380),
-        Step("Rainbow", "The Rainbow button at its unlock level", TutorialState::BoosterRainbow, "BoosterRainbow", -380),
-        Step("Thunder", "The Thunder button at its unlock level", TutorialState::BoosterThunder, "BoosterThunder", -380),
-        Step("Laser", "The Laser button is charged", TutorialState::BoosterLaser, "BoosterLaser", -380),
+        Step("Bomb", "The Bomb button is charging", TutorialState::BoosterBomb, "BoosterBomb", 60),
+        Step("Rainbow", "The Rainbow button at its unlock level", TutorialState::BoosterRainbow, "BoosterRainbow", 60),
+        Step("Thunder", "The Thunder button at its unlock level", TutorialState::BoosterThunder, "BoosterThunder", 60),
+        Step("Laser", "The Laser button is charging", TutorialState::BoosterLaser, "BoosterLaser", 60),
         Step("SwapBall", "Swapping the launcher balls", TutorialState::SwapBall, "", 0),
     };
     return c;

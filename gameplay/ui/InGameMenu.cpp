@@ -7,13 +7,17 @@
 #include "engine/art/Art.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/Screen.h"
+#include "engine/text/Localization.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/sound/SoundController.h"
 #include "framework/ui/CanvasManager.h"
 #include "framework/ui/MenuTemplate.h"
+#include "framework/widgets/CanvasFollowDevice.h"
 #include "framework/widgets/OutlinedText.h"
 #include "framework/widgets/ButtonShowEditorMenu.h"
 #include "framework/widgets/PopupKit.h"
@@ -64,9 +68,10 @@ Button* IconButton(GameObject* parent, std::string name, std::string_view sprite
     return button;
 }
 
-GameObject* Banner(GameObject* root, std::string name, std::string_view text, Vec2 pos, Vec2 size, float font) {
+GameObject* Banner(GameObject* root, std::string name, std::string_view term, std::string_view text, Vec2 pos, Vec2 size,
+                   float font) {
     Image* plate = kit::AddImage(root, std::move(name), "panel_header", {0.5f, 0.5f}, pos, size, ImageType::Sliced);
-    Label(plate->gameObject(), text, font, kGold, kGoldDeep, kit::kRibbonInk);
+    kit::AddLabel(plate->gameObject(), term, text, font, kGold, kGoldDeep, kit::kRibbonInk, 6);
     plate->gameObject()->SetActive(false);
     return plate->gameObject();
 }
@@ -76,15 +81,19 @@ GameObject* BuildInGameMenu(engine::Scene& scene, GameObject* parent) {
     GameObject* root = menu->gameObject();
     engine::Handle<InGameMenu> self(menu);
 
+    // Everything that hugs an edge stays inside the safe area; the banners float over the board.
+    menu->SafeSize = kit::FillNode(root, "SafeSize");
+    GameObject* safe = menu->SafeSize;
+
     // Top panel: pause, level and moves at the sides, the score and its star bar in the middle.
-    Image* top = kit::AddImage(root, "TopPanel", "panel_header", {0.5f, 1}, {0, -24}, {1050, 250}, ImageType::Sliced);
+    Image* top = kit::AddImage(safe, "TopPanel", "panel_header", {0.5f, 1}, {0, -24}, {1050, 250}, ImageType::Sliced);
     menu->TopPanel = top->gameObject();
     menu->PauseButton = IconButton(menu->TopPanel, "Pause", "button_blue", {0, 0.5f}, {34, 6}, {150, 150});
     kit::AddImage(menu->PauseButton->gameObject(), "Icon", "icon_pause", {0.5f, 0.5f}, {0, 6}, {84, 84});
     AddEditorMenuButton(root, {0, 1}, {40, -270});
+    // The lesson waits behind the pause popup; the button greys whenever it would do nothing.
     menu->PauseButton->OnClick().Add([self] {
-        // No pause while the tutorial teaches: the tap belongs to the lesson.
-        if (auto* m = self.Get(); m && !InGameTutorial::IsShown()) m->OnPauseTapped.Invoke();
+        if (auto* m = self.Get()) m->OnPauseTapped.Invoke();
     });
 
     GameObject* level = kit::Node(menu->TopPanel, "Level", {0.5f, 1}, {0, -22}, {420, 64});
@@ -108,11 +117,11 @@ GameObject* BuildInGameMenu(engine::Scene& scene, GameObject* parent) {
     GameObject* movesNumber = kit::Node(moves->gameObject(), "Number", {0.5f, 0.5f}, {0, 14}, {170, 100});
     menu->MovesLabel = Label(movesNumber, "0", 86);
     GameObject* movesCaption = kit::Node(moves->gameObject(), "Caption", {0.5f, 0}, {0, 22}, {170, 44});
-    Label(movesCaption, "Moves", 34);
+    kit::AddLabel(movesCaption, "Moves_Name", "Moves", 34, kWhite, kCream, kit::kNavy, 6);
 
     // Boosters: two at each side of the launcher, which sits at the bottom centre. The row hides
     // while a booster is armed.
-    menu->HolderBoosterGroup = kit::FillNode(root, "HolderBoosterGroup");
+    menu->HolderBoosterGroup = kit::FillNode(safe, "HolderBoosterGroup");
     const float xs[InGameMenu::kBoosterCount] = {100, 270, 810, 980};
     const auto& catalogue = GameConfig::Values().BoosterConfig.Boosters;
     for (int i = 0; i < InGameMenu::kBoosterCount; ++i) {
@@ -124,7 +133,10 @@ GameObject* BuildInGameMenu(engine::Scene& scene, GameObject* parent) {
             b.config.Type = BoosterType(i + 1);
         }
         std::string name = fmt::format("Booster{}", BoosterTypeName(b.config.Type));
-        b.button = IconButton(menu->HolderBoosterGroup, name, "booster_ring", {0, 0}, {xs[i] - 75, 60}, {150, 150});
+        // The right-hand pair keeps to the right edge on a wide screen, as the left pair to the left.
+        const bool right = xs[i] > 540;
+        b.button = IconButton(menu->HolderBoosterGroup, name, "booster_ring", {right ? 1.0f : 0.0f, 0},
+                              {right ? xs[i] + 75 - 1080 : xs[i] - 75, 60}, {150, 150});
         b.root = b.button->gameObject();
         Image* meter = kit::AddImage(b.root, "Meter", "circle", {0.5f, 0.5f}, {0, 0}, {128, 128}, ImageType::Filled);
         meter->SetFillMethod(engine::ui::FillMethod::Radial360);
@@ -150,9 +162,9 @@ GameObject* BuildInGameMenu(engine::Scene& scene, GameObject* parent) {
     }
 
     // Cancel takes a paid booster back; it stands where the right-hand boosters were.
-    Button* cancel = IconButton(root, "Cancel", "button_red", {1, 0}, {-40, 75}, {300, 120});
+    Button* cancel = IconButton(safe, "Cancel", "button_red", {1, 0}, {-40, 75}, {300, 120});
     GameObject* cancelText = kit::Node(cancel->gameObject(), "Text", {0.5f, 0.5f}, {0, 6}, {280, 90});
-    Label(cancelText, "Cancel", 56);
+    kit::AddLabel(cancelText, "Cancel_Name", "Cancel", 56, kWhite, kCream, kit::kNavy, 6);
     cancel->OnClick().Add([self] {
         if (auto* m = self.Get()) m->Cancel();
     });
@@ -160,7 +172,7 @@ GameObject* BuildInGameMenu(engine::Scene& scene, GameObject* parent) {
     cancel->gameObject()->SetActive(false);
 
     // The three-moves offer waits at the right, above the boosters and out of the aim.
-    Button* three = IconButton(root, "ThreeMoves", "button_green", {1, 0}, {-24, 250}, {230, 120});
+    Button* three = IconButton(safe, "ThreeMoves", "button_green", {1, 0}, {-24, 250}, {230, 120});
     kit::AddImage(three->gameObject(), "Video", "icon_video", {0, 0.5f}, {16, 4}, {64, 64});
     GameObject* threeText = kit::Node(three->gameObject(), "Text", {1, 0.5f}, {-14, 6}, {140, 80});
     Label(threeText, "+3", 60);
@@ -171,20 +183,20 @@ GameObject* BuildInGameMenu(engine::Scene& scene, GameObject* parent) {
     menu->ThreeMovesButton->SetActive(false);
 
     // Banners in the middle of the board, over it for a moment.
-    menu->ReadyBanner = Banner(root, "ReadyBanner", "Ready?", {0, 60}, {760, 200}, 96);
+    menu->ReadyBanner = Banner(root, "ReadyBanner", "Ready_Name", "Ready?", {0, 60}, {760, 200}, 96);
     menu->ReadyBanner->SetActive(true);
-    menu->ComboBanner = Banner(root, "ComboBanner", "Combo\nx2", {0, 260}, {520, 220}, 70);
-    menu->ComboText = menu->ComboBanner->GetComponentInChildren<OutlinedText>();
-    menu->ClearBanner = Banner(root, "ClearBanner", "Bubbles Clear!", {0, 120}, {860, 200}, 88);
+    menu->ComboBanner = Banner(root, "ComboBanner", "", "Combo\nx2", {0, 260}, {520, 220}, 70);
+    menu->ComboText = menu->ComboBanner->GetComponentInChildren<OutlinedText>(true);
+    menu->ClearBanner = Banner(root, "ClearBanner", "BubblesClear_Name", "Bubbles Clear!", {0, 120}, {860, 200}, 88);
     // A full meter says which free shot is ready.
-    menu->BeamShotText = Banner(root, "BeamShotText", "Laser charged!", {0, -260}, {760, 170}, 70);
-    menu->BubbleDropText = Banner(root, "BubbleDropText", "Bomb charged!", {0, -260}, {760, 170}, 70);
+    menu->BeamShotText = Banner(root, "BeamShotText", "LaserCharged_Name", "Laser charged!", {0, -260}, {760, 170}, 70);
+    menu->BubbleDropText = Banner(root, "BubbleDropText", "BombCharged_Name", "Bomb charged!", {0, -260}, {760, 170}, 70);
     Image* skip = kit::AddImage(root, "SkipBanner", "", {0.5f, 0}, {0, 330}, {560, 90});
     skip->SetColor({0.06f, 0.04f, 0.16f, 0.45f});
     skip->SetRaycastTarget(true);
     auto* skipButton = skip->gameObject()->AddComponent<Button>();
     skipButton->SetTargetGraphic(skip);
-    Label(skip->gameObject(), "Tap to skip", 50);
+    kit::AddLabel(skip->gameObject(), "TapToSkip_Name", "Tap to skip", 50, kWhite, kCream, kit::kNavy, 6);
     skipButton->OnClick().Add([self] {
         if (auto* m = self.Get()) m->TapSkip();
     });
@@ -244,6 +256,7 @@ void InGameMenu::Init(const UIParams& initParams) {
 
 void InGameMenu::OnEnable() {
     BaseUIMenu::OnEnable();
+    FitSafeArea();
     LevelManager::OnScoreChanged.Add([this] { SetScore(LevelManager::Score()); }, this);
     LevelManager::OnLevelLoaded.Add(
         [this] {
@@ -258,6 +271,29 @@ void InGameMenu::OnEnable() {
     for (int i = 0; i < kBoosterCount; ++i) UpdateBoosterUi(i);
 }
 
+void InGameMenu::Update() {
+    FitSafeArea();
+    UpdateStarBar();
+    if (PauseButton) {
+        const LevelManager* board = LevelManager::IsInstanceValid() ? LevelManager::I() : nullptr;
+        PauseButton->SetInteractable(pauseAllowed_ && board && board->CanPlay && board->IsPlaying);
+    }
+}
+
+void InGameMenu::FitSafeArea() {
+    engine::ui::Canvas* canvas = CanvasManager::UICanvas();
+    if (!SafeSize || !canvas) return;
+    const engine::Rect safe = engine::Screen::SafeArea();
+    const float scale = canvas->ScaleFactor();
+    if (safe == fittedSafeArea_ && scale == fittedScale_) return;
+    fittedSafeArea_ = safe;
+    fittedScale_ = scale;
+    if (!(scale > 0)) return;
+    const float top = std::max(0.0f, safe.y) / scale;
+    const float bottom = std::max(0.0f, float(engine::Screen::Height()) - safe.y - safe.h) / scale;
+    engine::ui::RectOf(SafeSize)->Stretch({0, bottom}, {0, -top});
+}
+
 void InGameMenu::OnDisable() {
     LevelManager::OnScoreChanged.RemoveOwner(this);
     LevelManager::OnLevelLoaded.RemoveOwner(this);
@@ -269,7 +305,7 @@ void InGameMenu::OnDisable() {
 // ---- top panel ----------------------------------------------------------------------------------
 
 void InGameMenu::SetLevel(int levelView) {
-    if (LevelText) LevelText->SetText(fmt::format("Level {}", levelView));
+    if (LevelText) LevelText->SetText(engine::Localization::Get("Level_Name", {{"LevelView", std::to_string(levelView)}}));
 }
 
 void InGameMenu::SetScore(int score) {
@@ -331,7 +367,7 @@ void InGameMenu::RefreshStars() {
 
 float InGameMenu::StarFill() const { return StarBar ? StarBar->FillAmount() : 0; }
 
-void InGameMenu::Update() {
+void InGameMenu::UpdateStarBar() {
     if (!StarBar) return;
     const float fill = StarBar->FillAmount();
     if (fill == starFillTarget_) return;
@@ -344,17 +380,28 @@ void InGameMenu::SetMoves(int moves) {
 }
 
 void InGameMenu::SetPauseInteractable(bool on) {
-    if (PauseButton) PauseButton->SetInteractable(on);
+    pauseAllowed_ = on;
+    if (PauseButton && !on) PauseButton->SetInteractable(false);
 }
 
 void InGameMenu::ShowTopPanel(bool show) {
     if (TopPanel) TopPanel->SetActive(show);
 }
 
+float InGameMenu::TopPanelBottomPixel() const {
+    if (!TopPanel) return 0;
+    // Asked right after a resize, perhaps before the canvas itself has followed it.
+    if (engine::ui::Canvas* canvas = CanvasManager::UICanvas())
+        if (auto* follow = canvas->GetComponent<CanvasFollowDevice>()) follow->Update();
+    // The panel hides while the player aims; its place is kept all the same.
+    engine::Rect px = engine::ui::RectOf(TopPanel)->PixelRect();
+    return px.y + px.h;
+}
+
 void InGameMenu::ShowComboBanner(int count) {
     if (!ComboBanner) return;
     comboHide_.Stop();
-    if (ComboText) ComboText->SetText(fmt::format("Combo\nx{}", count));
+    if (ComboText) ComboText->SetText(engine::Localization::Get("Combo_Name", {{"Count", std::to_string(count)}}));
     ComboBanner->SetActive(count > 1);
     if (count <= 1) return;
     // The banner pops in, stays a moment and goes; it must not hang over the next aim.

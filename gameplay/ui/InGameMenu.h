@@ -81,6 +81,7 @@ public:
     void SetMoves(int moves) override;
     void SetPauseInteractable(bool on) override;
     void ShowTopPanel(bool show) override;
+    float TopPanelBottomPixel() const override;
     void ShowComboBanner(int count) override;
     bool IsBoosterUnlocked(int index) const override;
     bool IsBoosterFree(int index) const override;
@@ -127,6 +128,10 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    // The star bar eases toward the score every frame.
+    void UpdateStarBar();
+    // Lays SafeSize over the screen's safe area (the notch and home-bar insets kept free).
+    void FitSafeArea();
 
     // Parts, set by the template.
     struct Booster {
@@ -146,6 +151,8 @@ public:
         int charge = 0;
         int count = 0;
     };
+    // The safe-area frame: the top panel and the booster row sit inside it.
+    engine::GameObject* SafeSize = nullptr;
     engine::GameObject* TopPanel = nullptr;
     engine::ui::Button* PauseButton = nullptr;
     OutlinedText* LevelText = nullptr;
@@ -186,6 +193,9 @@ private:
     float starFillTarget_ = 0;
     std::array<bool, 3> starState_{};  // marks reached in this level
     int currentBooster_ = -1;
+    engine::Rect fittedSafeArea_{-1, -1, -1, -1};
+    float fittedScale_ = -1;
+    bool pauseAllowed_ = false;  // the level flow's word; play must be on as well
 };
 
 }  // namespace game

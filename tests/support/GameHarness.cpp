@@ -54,7 +54,12 @@ bool GameHarness::BootToStartScene() {
     o.headless = true;
     o.dataDir = env_->Folder().string();
     o.seed = options_.seed;
-    o.settings = {{"ads_fill_rate", options_.adsFillRate}};
+    // Always given, so that one test's shape never leaks into the next through the settings.
+    o.settings = {{"window_width", std::to_string(options_.width)},
+                  {"window_height", std::to_string(options_.height)},
+                  {"safe_area_top", std::to_string(options_.safeTop)},
+                  {"safe_area_bottom", std::to_string(options_.safeBottom)},
+                  {"ads_fill_rate", options_.adsFillRate}};
     o.settings.insert(o.settings.end(), options_.settings.begin(), options_.settings.end());
     game::AuthenManager::MakeSocialKit = options_.socialKit;
     engine::Random::SetSeed(options_.seed);
@@ -186,6 +191,8 @@ bool GameHarness::TapNamed(const std::string& screen, const std::string& name) {
     Tap(*at);
     return true;
 }
+
+void GameHarness::Resize(int width, int height) { engine::Renderer::I().Resize(width, height); }
 
 bool GameHarness::Screenshot(const std::string& path) const { return engine::Renderer::I().SaveScreenshot(path); }
 

@@ -44,6 +44,11 @@ struct GameHarnessOptions {
     // The system locale the game sees ("ja_JP.UTF-8" for a Japanese system).
     std::string locale = "en_US.UTF-8";
     double frameSeconds = 1.0 / 60.0;
+    // The render target (a phone's shape) and the safe-area insets at its top and bottom, in pixels.
+    int width = 540;
+    int height = 960;
+    float safeTop = 0;
+    float safeBottom = 0;
     // The house adverts never fill unless a test asks (a test's settings may set "ads_fill_rate"
     // too), so the flows of other tests are not interrupted by adverts.
     std::string adsFillRate = "0";
@@ -108,6 +113,8 @@ public:
     std::optional<engine::Vec2> ReferenceCentreOf(const std::string& screen, const std::string& name) const;
     // Taps that child; false when it was not found.
     bool TapNamed(const std::string& screen, const std::string& name);
+    // Resizes the render target as a window resize does.
+    void Resize(int width, int height);
     // The last drawn frame as a PNG.
     bool Screenshot(const std::string& path) const;
 

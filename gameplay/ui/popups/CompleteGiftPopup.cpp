@@ -1,5 +1,7 @@
 #include "gameplay/ui/popups/CompleteGiftPopup.h"
 
+#include "framework/save/SaveGameManager.h"
+
 #include "state/GameData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -184,9 +186,11 @@ void CompleteRewardNewPopup::Claim(int scale) {
     const float factor = scale == 1 ? 1.0f : 3.0f;
     const int amount = scale * RewardValue;
     auto granted = std::make_shared<bool>(false);
-    auto grant = [granted, amount, scale] {
+    engine::Handle<CompleteRewardNewPopup> self(this);
+    auto grant = [self, granted, amount, scale] {
         if (*granted) return;
         *granted = true;
+        if (CompleteRewardNewPopup* p = self.Get()) p->pendingGrant_ = nullptr;
         if (GameData::IsInstanceValid())
             GameData::I()->CoinEarn(amount, scale > 1 ? GameData::CoinReason::AdsCompleteReward
                                                       : GameData::CoinReason::CompleteReward);
@@ -197,7 +201,24 @@ void CompleteRewardNewPopup::Claim(int scale) {
     if (auto* bar = CoinBar.Get()) bar->SetActive(true);
     if (auto* t = CoinBarText.Get())
         t->SetText(fmt::format("{}", GameData::IsInstanceValid() ? GameData::I()->Coin() : 0));
+    pendingGrant_ = grant;
     StartCoroutine(ClaimAnim(factor, std::move(grant)));
+}
+
+void CompleteRewardNewPopup::OnApplicationQuit() {
+    if (!IsOpen()) return;
+    if (!claimed_) {
+        // Taken as the plain claim; an advert under way cannot finish any more.
+        ++serial_;
+        canClickButton = false;
+        bar_.Kill();
+        if (auto cb = callback) cb(false);
+        Claim(1);
+    }
+    if (auto grant = pendingGrant_) grant();
+    // The game's own quit save may have run already; this one carries the coins.
+    SaveGameManager::I().Save(true, false, false);
+    SaveGameManager::I().Flush();
 }
 
 GameObject* CompleteRewardNewPopup::TakeCoin() {

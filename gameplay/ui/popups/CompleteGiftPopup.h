@@ -73,6 +73,9 @@ public:
     void OnDestroy() override;
     void OnDisable() override;
     void Update() override;
+    // Closing the game with the gift still open pays it: the coins on their way, or the plain
+    // claim when nothing was chosen yet. A gift is never lost.
+    void OnApplicationQuit() override;
 
     void OnButtonClaimClick();
     void OnButtonClaimAdsClick();
@@ -86,6 +89,8 @@ public:
     // Coins of the current claim (flying or arrived).
     int CoinCount() const { return static_cast<int>(Coins.size()); }
     bool IsClaimed() const { return claimed_; }
+    // The coins of this showing reached the player.
+    bool IsPaid() const { return pendingGrant_ == nullptr && claimed_; }
 
 private:
     void StartBar();
@@ -98,6 +103,7 @@ private:
     std::vector<engine::Handle<engine::GameObject>> pool_;
     engine::Sequence bar_;
     bool advertPending_ = false;
+    std::function<void()> pendingGrant_;  // the claim's payment until it is made
     bool claimed_ = false;
     bool closeDue_ = false;
     int serial_ = 0;

@@ -306,8 +306,12 @@ void CompletePopup::ShowButtons() {
 void CompletePopup::DelayShowGift() {
     Show(Box, false);
     engine::Handle<CompletePopup> self(this);
-    std::function<void(bool)> onClaimed = [self](bool withAdvert) {
+    // The level's gift counts as given once it is claimed, not when it opens: a gift closed
+    // unclaimed is still owed.
+    const int level = levelIndex_;
+    std::function<void(bool)> onClaimed = [self, level](bool withAdvert) {
         if (CompletePopup* p = self.Get()) p->noFullAds = withAdvert;
+        if (GameData* data = GameData::IsInstanceValid() ? GameData::I() : nullptr) data->SetLevelRewarded(level);
     };
     BaseUIMenu* gift = CanvasManager::Push(std::string(GlobalInfo::UICompleteRewardPopup),
                                            UIParams{UIParamList{kGiftCoins, onClaimed}});
@@ -316,7 +320,6 @@ void CompletePopup::DelayShowGift() {
         Show(Box, true);
         return;
     }
-    if (GameData* data = PlayerData()) data->SetLevelRewarded(levelIndex_);
 }
 
 // ---- ways out ------------------------------------------------------------------------------

@@ -72,6 +72,7 @@ void OutOfBubblesPopup::Init(const UIParams& initParams) {
     // A new offer: an answer still on its way belongs to the last one.
     ++ticket_;
     SetButtonsLocked(false);
+    if (GameObject* notice = ObjNotice.Get()) notice->SetActive(false);
 
     int offer = 0;
     if (auto n = UIParamNumber(initParams, 0)) offer = int(*n);
@@ -105,7 +106,9 @@ void OutOfBubblesPopup::OnPlayOn() {
     if (!data || data->Coin() < kContinueCoinPrice) {
         // Coins first; this offer stays open behind.
         const bool freeCoin = data && data->Data.NumCoinAds <= kMaxCoinAdsForFreeCoin && GameManager::IsChina;
-        CanvasManager::Push(std::string(freeCoin ? GlobalInfo::UIFreeCoinPopup : GlobalInfo::UIShopPopup));
+        SoundExt::PlaySound(SoundSlot::common_button);
+        if (!CanvasManager::Push(std::string(freeCoin ? GlobalInfo::UIFreeCoinPopup : GlobalInfo::UIShopPopup)))
+            if (GameObject* notice = ObjNotice.Get()) notice->SetActive(true);
         return;
     }
     // Coins are taken only for a level that still waits for its continue.
@@ -195,6 +198,12 @@ GameObject* BuildOutOfBubblesPopup(engine::Scene& scene, GameObject* parent) {
     popup->TextAds.Reset(levelpopups::Caption(adsText, kAdsTerm, kAdsEnglish, 56));
     popup->ButtonAds.Reset(adsButton);
     popup->AdsContent.Reset(ads);
+
+    GameObject* notice = kit::Node(panel, "Notice", {0.5f, 1}, {0, -905}, {760, 70});
+    kit::AddLabel(notice, "NotEnoughCoins_Name", "", 50, engine::Color::Hex(0xFF6B6B), engine::Color::Hex(0xE0313A),
+                  engine::Color::White(), 5);
+    notice->SetActive(false);
+    popup->ObjNotice.Reset(notice);
 
     const bool giveUpTerm = engine::Localization::Has("GiveUp_Name");
     engine::ui::Button* quit = kit::AddButton(panel, "ButtonQuit", kit::ButtonColour::Red,

@@ -43,6 +43,8 @@ public:
     engine::Handle<OutlinedText> TextAds;
     engine::Handle<OutlinedText> TextPrice;
     engine::Handle<engine::GameObject> AdsContent;
+    // "Not enough coins!", shown when the coins to continue are short and no screen sells them.
+    engine::Handle<engine::GameObject> ObjNotice;
     // Moves the advert gives in this offer.
     int amountMoveAds = 3;
 

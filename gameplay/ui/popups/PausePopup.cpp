@@ -12,7 +12,6 @@
 #include "gameplay/board/LevelManager.h"
 #include "gameplay/board/MyLine.h"
 #include "gameplay/flow/LevelFlow.h"
-#include "gameplay/tutorial/InGameTutorial.h"
 #include "gameplay/ui/popups/GameoverPopup.h"
 #include "gameplay/ui/popups/NotifyAdsPopup.h"
 #include "gameplay/ui/popups/OutOfBubblesPopup.h"
@@ -144,7 +143,8 @@ void DrawSwitch(ButtonToggle* toggle, bool on, const SwitchLook& look) {
 
 bool PausePopup::OpenFromPauseButton() {
     LevelManager* board = LevelManager::I();
-    if (!board || !board->CanPlay || !board->IsPlaying || InGameTutorial::IsShown()) return false;
+    // The lesson on the board waits behind the popup and goes on when the level resumes.
+    if (!board || !board->CanPlay || !board->IsPlaying) return false;
     if (CanvasManager::IsSpecificUIShown(std::string(GlobalInfo::UIPausePopup))) return false;
     board->IsPlaying = false;
     SoundExt::PlaySound(SoundSlot::common_button);

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -291,6 +292,35 @@ TEST_F(EffectsTest, PopBurstTakesTheBallsColourEachTime) {
 }
 
 // Each kind, used again and again: one object made, out while it lives, back in its pool after.
+// A dozen balls dropped by one shot land along the bottom, just over the launcher: their points
+// add up on a few labels, none of them over the launcher's balls, and the sum is all there.
+TEST_F(EffectsTest, DropScoresThatLandTogetherShareLabelsClearOfTheLauncher) {
+    LoadDropBoard();
+    LevelManager& board = h.Board();
+    const Vec2 launcher = board.LauncherPoint();
+    std::vector<ScoreUp*> labels;
+    for (int i = 0; i < 12; ++i) {
+        ScoreUp* label = effects->ShowScore({-5.0f + float(i) * (10.0f / 11.0f), launcher.y + 0.2f}, 20);
+        ASSERT_NE(label, nullptr);
+        if (std::find(labels.begin(), labels.end(), label) == labels.end()) labels.push_back(label);
+        h.Step();
+    }
+    EXPECT_LE(labels.size(), 4u);
+    EXPECT_EQ(Out(InGameEffects::kScoreUpPool), int(labels.size()));
+    int sum = 0;
+    for (ScoreUp* label : labels) {
+        sum += std::stoi(label->Text->Text());
+        for (Vec2 ball : {board.LauncherPoint(), board.NextBallPoint()})
+            EXPECT_GE(Vec2::Distance(label->transform().Position(), ball), InGameEffects::kLauncherClear - 0.01f)
+                << label->Text->Text();
+    }
+    EXPECT_EQ(sum, 12 * 20);
+    // Later points start a label of their own.
+    Seconds(InGameEffects::kMergeSeconds + 0.1);
+    ScoreUp* later = effects->ShowScore({0, launcher.y + 0.2f}, 20);
+    EXPECT_EQ(later->Text->Text(), "20");
+}
+
 TEST_F(EffectsTest, EveryEffectGoesBackToItsPoolAndIsReused) {
     struct Case {
         std::string_view pool;

@@ -148,10 +148,12 @@ TEST_F(PopupGameTest, TheWinThatFillsTheBarOpensTheGiftOnce) {
     ASSERT_NE(gift, nullptr);
     EXPECT_FALSE(Active(p->Box));
     EXPECT_TRUE(Active(p->Group1));
-    EXPECT_TRUE(data_->Data.Levels[3].IsRewarded);
+    // Given when claimed, not when shown.
+    EXPECT_FALSE(data_->Data.Levels[3].IsRewarded);
     gift->OnButtonClaimClick();
     ASSERT_TRUE(game_.StepUntil([&] { return Gift() == nullptr; }, 5));
     EXPECT_EQ(data_->Coin(), coins + 5);
+    EXPECT_TRUE(data_->Data.Levels[3].IsRewarded);
     EXPECT_TRUE(Active(p->Box));
     EXPECT_FALSE(p->noFullAds);
     p->Pop();
@@ -161,6 +163,38 @@ TEST_F(PopupGameTest, TheWinThatFillsTheBarOpensTheGiftOnce) {
     ASSERT_TRUE(WaitButtons(p));
     EXPECT_EQ(Gift(), nullptr);
     EXPECT_EQ(data_->Coin(), coins + 5);
+}
+
+// Closing the game while the gift is open, before a claim or while its coins fly: the player
+// finds the coins there at the next start.
+TEST_F(PopupGameTest, QuittingWithTheGiftOpenNeverLosesIt) {
+    for (bool claimed : {false, true}) {
+        SCOPED_TRACE(claimed ? "claimed, coins flying" : "not claimed");
+        ASSERT_TRUE(game_.Restart());
+        ASSERT_TRUE(game_.StepUntil([&] { return game::GameData::I() && game::LevelManager::I(); }, 12));
+        game_.StepSeconds(4);
+        data_ = game::GameData::I();
+        board_ = game::LevelManager::I();
+        data_->Data.Levels[4].IsUnlocked = false;
+        data_->Data.Levels[3].IsRewarded = false;
+        data_->SetExp(0.75f);
+        const int coins = data_->Coin();
+        CompletePopup* p = ShowWin(3, 1500);
+        ASSERT_NE(p, nullptr);
+        ASSERT_TRUE(WaitButtons(p));
+        auto* gift = dynamic_cast<CompleteRewardNewPopup*>(Gift());
+        ASSERT_NE(gift, nullptr);
+        if (claimed) {
+            gift->OnButtonClaimClick();
+            game_.Step();
+            ASSERT_EQ(data_->Coin(), coins) << "the coins are still on their way";
+        }
+        ASSERT_TRUE(game_.Restart());
+        ASSERT_TRUE(game_.StepUntil([&] { return game::GameData::I() != nullptr; }, 12));
+        game_.Step(2);
+        EXPECT_EQ(game::GameData::I()->Coin(), coins + 5);
+        EXPECT_TRUE(game::GameData::I()->Data.Levels[3].IsRewarded);
+    }
 }
 
 TEST_F(PopupGameTest, TheFirstWinOfLevelThreeEndsTheTutorial) {

@@ -4,6 +4,7 @@
 
 #include "tests/support/LevelPopupHarness.h"
 
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "framework/widgets/OutlinedText.h"
@@ -42,11 +43,17 @@ TEST_F(OutOfBubblesPopupTest, CoinContinueNeedsTheWholePrice) {
         SCOPED_TRACE(c.coins);
         Data().SetCoin(c.coins);
         const int lasers = Booster(BoosterType::Laser);
+        // Short of coins, the free coins are offered first; that screen is still to come too.
+        engine::LogCapture log;
         OutOfBubblesPopup* offer = OpenOffer();
         ASSERT_NE(offer, nullptr);
         EXPECT_FALSE(Board()->IsPlaying);
+        EXPECT_FALSE(offer->ObjNotice.Get()->ActiveSelf());
         offer->ButtonPlayOn.Get()->Click();
         game_.Step(2);
+        // The shop is still to come: the offer says the coins are short, and that is no fault.
+        EXPECT_EQ(offer->ObjNotice.Get()->ActiveSelf(), !c.continues);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << (log.Lines().empty() ? "" : log.Lines().back().text);
         if (c.continues) {
             EXPECT_EQ(Data().Coin(), c.coins - 150);
             EXPECT_EQ(Board()->MoveLeft, OutOfBubblesPopup::kContinueMoves);
@@ -55,7 +62,7 @@ TEST_F(OutOfBubblesPopupTest, CoinContinueNeedsTheWholePrice) {
             EXPECT_EQ(Offer(), nullptr);
             EXPECT_EQ(Flow()->Record().moveBuyCoin, OutOfBubblesPopup::kContinueMoves);
         } else {
-            // Sent for coins (no shop in this build yet); the offer waits, nothing was taken.
+            // The offer waits, nothing was taken.
             EXPECT_EQ(Data().Coin(), c.coins);
             EXPECT_EQ(Board()->MoveLeft, 0);
             EXPECT_EQ(Booster(BoosterType::Laser), lasers);

@@ -158,11 +158,14 @@ TEST_F(TutorialTest, FirstRunTeachesTheTapWithAHandTheAimFollows) {
     EXPECT_NEAR(t->HandPosition().x, 0, 25);  // on its way back
     EXPECT_TRUE(t->IsHandMoving());
 
-    // The pause button does nothing while the tutorial teaches.
+    // The pause button answers while the tutorial teaches; the lesson waits behind the popup.
     game_.Tap({124, 143});
     game_.Step(3);
-    EXPECT_NE(game_.Screen(std::string(GlobalInfo::UIMenuInGame)), nullptr);
-    EXPECT_EQ(game_.Screen(std::string(GlobalInfo::UIMenuMain)), nullptr);
+    EXPECT_NE(game_.Screen(std::string(GlobalInfo::UIPausePopup)), nullptr);
+    EXPECT_TRUE(InGameTutorial::IsShown());
+    ASSERT_TRUE(game_.TapNamed(std::string(GlobalInfo::UIPausePopup), "ButtonResume"));
+    ASSERT_TRUE(game_.StepUntil([b] { return b->InputReady(); }, 5));
+    EXPECT_EQ(game_.Screen(std::string(GlobalInfo::UIPausePopup)), nullptr);
     EXPECT_TRUE(InGameTutorial::IsShown());
 
     // A tap anywhere ends the tutorial and fires at once towards the tap.
@@ -281,6 +284,12 @@ TEST_F(TutorialTest, TheBombAndLaserLessonsStartFromTheMeterOnlyAtTheirUnlockLev
         hud->AddBoosterCharge(c.button, 1);
         EXPECT_EQ(InGameTutorial::IsShown(), c.shows);
         if (!c.shows) continue;
+        // The lesson starts on a meter still filling, and its words say so: a tap now only ends
+        // the hint, as a tap on a button that is not charged yet would.
+        ASSERT_FALSE(hud->IsBoosterFree(c.button));
+        const std::string hint = engine::Localization::Get(InGameTutorial::I()->HintTerm());
+        EXPECT_EQ(hint.find("is charged"), std::string::npos) << hint;
+        EXPECT_NE(hint.find("When it is full"), std::string::npos) << hint;
         // One lesson per level: a later charge of the same meter does not start it again.
         InGameTutorial::I()->HideTutorial();
         hud->ResetBoosterMeter(c.button);
@@ -316,6 +325,14 @@ TEST_F(TutorialTest, BoosterStepsPointAtTheirButtonAndReportTheirStep) {
         EXPECT_NEAR(t->SpotlightPosition().x, at.x, 2);
         EXPECT_NEAR(t->SpotlightPosition().y, at.y, 2);
         EXPECT_EQ(StepsReported().back(), int(c.tracked));
+        // The hint box leaves the launcher's balls and the compliment over them in sight.
+        engine::Camera* camera = engine::Camera::Main();
+        ASSERT_NE(camera, nullptr);
+        const engine::Rect box = t->PopupContent.Get()->PixelRect();
+        LevelManager* board = LevelManager::I();
+        const Vec2 launcher = board->StartBalls->transform().Position();
+        const float top = camera->WorldToScreen({0, launcher.y + 2.0f + 1.0f}).y;  // the compliment's top
+        EXPECT_LE(box.YMax(), top) << "the hint box covers the launcher or the compliment above it";
     }
     // A tap on a booster button that is not free only ends the tutorial: nothing is armed or sold.
     InGameTutorial* t = InGameTutorial::I();
@@ -433,6 +450,16 @@ TEST_F(TutorialTest, NewItemCardIntroducesItsKindAtItsLevelOnly) {
     StartLevel(30);
     ASSERT_NE(Card(), nullptr);
     EXPECT_EQ(Card()->ShownItem(), "Frozen");
+    Card()->Play();
+    game_.Step(2);
+
+    // Once per player: a retry or a replay of level 11 brings no card again, after a new start
+    // of the game as well.
+    StartLevel(10);
+    EXPECT_EQ(Card(), nullptr);
+    ASSERT_TRUE(game_.Restart());
+    StartLevel(10);
+    EXPECT_EQ(Card(), nullptr);
 }
 
 TEST_F(TutorialTest, EveryHintAndCardHasItsTextInBothLanguages) {
