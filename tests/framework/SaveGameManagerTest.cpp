@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 using game::SaveGameManager;
 using testsupport::ReadFileBytes;
 using testsupport::WriteFileBytes;
@@ -393,6 +395,39 @@ TEST_F(SaveGameManagerTest, EveryUnreadableCopyIsKeptNumbered) {
     // Deleting the save deletes every kept copy with it.
     EXPECT_TRUE(save().DeleteSave(kMain));
     EXPECT_FALSE(fs::exists(env.File(std::string(kMain) + ".unreadable.3")));
+}
+
+TEST_F(SaveGameManagerTest, AFifoInPlaceOfACopyNeitherHangsNorLosesTheOtherCopy) {
+    StartRun();
+    a.Set(6);
+    ASSERT_TRUE(save().Save(true, true, true));
+    const std::string good = ReadFileBytes(env.File(kMain));
+    enum Kind { Good, Torn, Fifo };
+    struct Case {
+        Kind main, backup;
+        int loaded;
+    } cases[] = {{Fifo, Good, 6}, {Torn, Fifo, 0}, {Fifo, Fifo, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.main << " " << c.backup);
+        for (const auto& entry : fs::directory_iterator(env.Folder()))
+            if (entry.path().filename().string().find(kMain) != std::string::npos) fs::remove(entry.path());
+        for (auto [kind, name] : {std::pair{c.main, std::string(kMain)}, std::pair{c.backup, kBackup}}) {
+            if (kind == Fifo)
+                ASSERT_EQ(::mkfifo(env.File(name).c_str(), 0600), 0);
+            else
+                WriteFileBytes(env.File(name), kind == Good ? good : "torn");
+        }
+        env.Restart();
+        FakeOwner a2{"alpha"};
+        a2.RegisterSaveData();
+        save().Load(true, true, true);  // used to wait forever for a writer
+        EXPECT_EQ(a2.record->value, c.loaded);
+        a2.Set(7);
+        ASSERT_TRUE(save().Save(true, true, true));
+        EXPECT_NE(Plain().find(R"(\"value\":7)"), std::string::npos);
+        for (auto [kind, name] : {std::pair{c.main, std::string(kMain)}, std::pair{c.backup, kBackup}})
+            if (kind == Fifo) EXPECT_TRUE(fs::is_fifo(env.File(name + ".unreadable"))) << name;  // kept aside
+    }
 }
 
 TEST_F(SaveGameManagerTest, WhenTheStoredIdentifierFailsTheMachinesOwnIsTriedAndAdopted) {
