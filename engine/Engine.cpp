@@ -78,6 +78,12 @@ bool StartServices(App& app) {
         std::string path = options.screenshot;
         app.AddShutdownHook([path] { Renderer::I().SaveScreenshot(path); });
     }
+    // A headless run with no picture to take never needs its frames drawn.
+    bool pictures = !options.screenshot.empty();
+    if (auto& runner = Script())
+        for (const ScriptCommand& c : runner->Commands()) pictures = pictures || c.kind == ScriptCommand::Kind::Screenshot;
+    if (Renderer::I().Mode() == RenderMode::Offscreen && options.headless && !pictures)
+        Renderer::I().SetDrawOnDemand(true);
     return true;
 }
 

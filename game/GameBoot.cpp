@@ -6,6 +6,7 @@
 #include "state/GlobalInfo.h"
 #include "game/LevelSession.h"
 #include "game/PlaceholderScreens.h"
+#include "game/PushTokenBridge.h"
 #include "framework/screens/CommonScreens.h"
 #include "framework/singleton/MainThreadDispatcher.h"
 #include "framework/sound/SoundController.h"
@@ -21,8 +22,15 @@
 #include "meta/piggybank/PiggyBankManager.h"
 #include "monetisation/ads/AdsManager.h"
 #include "monetisation/ads/GameAds.h"
+#include "monetisation/purchases/GameIAP.h"
+#include "monetisation/purchases/IAPCatalogue.h"
+#include "monetisation/purchases/SandboxStorePopup.h"
+#include "monetisation/purchases/StoreTryout.h"
+#include "monetisation/subscriptions/RewardBoosterSubScriptionPopup.h"
+#include "monetisation/subscriptions/RewardSignUpBonusSubScriptionPopup.h"
 #include "monetisation/subscriptions/SubScriptionManager.h"
 #include "online/AuthenManager.h"
+#include "online/account/AccountPopups.h"
 #include "online/OnlineManager.h"
 #include "services/evaluate/EvaluateUserManager.h"
 #include "services/gate/StartGate.h"
@@ -31,7 +39,15 @@
 #include "services/remoteconfig/RemoteConfigHooks.h"
 #include "services/tracking/GameTracking.h"
 
+#include "kits/ads/DesktopAdKit.h"
+#include "kits/social/DesktopSocialLogin.h"
+#include "kits/store/SandboxStore.h"
+
 #include "engine/Engine.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Clock.h"
+#include "engine/io/DataFolder.h"
+#include "engine/text/Localization.h"
 #include "engine/core/App.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -51,6 +67,9 @@ T* Place(engine::Scene& scene, const char* name) {
 void RegisterScreenTemplates() {
     RegisterSystemLoadingTemplate();
     RegisterCommonScreens();
+    SandboxStorePopup::Register();
+    RewardBoosterSubScriptionPopup::Register();
+    RewardSignUpBonusSubScriptionPopup::Register();
     // Stand-ins last: they take only the identifiers nobody registered.
     InGameMenu::Register();
     RegisterPauseAndLosePopups();
@@ -58,6 +77,7 @@ void RegisterScreenTemplates() {
     RegisterCompletePopups();
     RegisterMoveLeftPopup();
     RegisterTutorialScreens();
+    RegisterAccountPopups();
     RegisterPlaceholderScreens();
 }
 
@@ -82,12 +102,65 @@ void WireServiceHooks() {
     EvaluateUserHooks::TrackTotalAdsReward = [](int total) { GameTracking::TrackTotalAdsReward(total); };
     EvaluateUserHooks::TrackTotalAdsRewardPerStage = [](int total) { GameTracking::TrackTotalAdsRewardPerStage(total); };
     GameAds::PlayTime = [] { return LevelTrackingBridge::LastPlayTime; };
+    GameTracking::TeamNameProvider = [] {
+        return OnlineManager::IsInstanceValid() ? OnlineManager::I()->TeamName() : std::string();
+    };
+    TrackingManager::PackageIdentifierToPackageInfo = [](const std::string& id, bool defaultCatalogue) {
+        IAPManager* iap = IAPManager::I();
+        return iap ? iap->PackageIdentifierToPackageInfo(id, defaultCatalogue) : nullptr;
+    };
+    RemoteConfigHooks::UpdateIapConfigExt = [](const std::map<std::string, int>& counts) {
+        if (GameIAP* iap = GameIAP::Instance()) iap->UpdateIapConfigExt(counts);
+    };
+    // The social-network login of the desktop build: a local test account on the development
+    // server (tests may have put a scripted kit in first).
+    if (!AuthenManager::MakeSocialKit) {
+        AuthenManager::MakeSocialKit = []() -> std::unique_ptr<kits::SocialLogin> {
+            const auto& settings = engine::Settings::I();
+            return std::make_unique<kits::DesktopSocialLogin>(
+                settings.GetString(AuthenManager::kAuthUrlSetting) + "/dev-social/login",
+                settings.GetString("social_test_account", "player"));
+        };
+    }
+    WireAdverts();
+}
+
+// The game shows house adverts through the desktop mediation kit; its fill and timings are
+// settings, so every advert outcome can be tried in the window.
+void WireAdverts() {
+    AdsManager::MakeKit = [] { return std::make_shared<kits::DesktopAdKit>(kits::DesktopAdKit::SettingsFromEngine()); };
+    GameManager::ShowInterruptAdvert = [](std::function<void()> done) {
+        GameAds::ShowInterAds([done = std::move(done)](bool) { done(); }, "interrupt");
+    };
+    GameManager::IsFullscreenAdShowing = [] { return GameAds::IsFullscreenAdShowing(); };
+    GameManager::IsShowAdsInterrupt = [] {
+        GameRemoteConfig* remote = GameRemoteConfig::IsInstanceValid() ? GameRemoteConfig::I() : nullptr;
+        return !remote || remote->IsShowAdsInterrupt();
+    };
+}
+
+// The desktop store: every purchase is confirmed in the sandbox dialog of the game window.
+std::shared_ptr<kits::Store> MakeDesktopStore() {
+    auto prompt = [](const kits::SandboxStore::PromptRequest& request, std::function<void(bool)> answer) {
+        std::string title = request.title;
+        if (IAPManager* iap = IAPManager::I())
+            if (const PackageInfo* pack = iap->PackageIdentifierToPackageInfo(request.productId, false))
+                if (engine::Localization::Has(pack->PackageName + "_Name"))
+                    title = engine::Localization::Get(pack->PackageName + "_Name");
+        UIParams params{UIParamList{title, request.price, request.subscription, request.subscriptionDays, answer}};
+        if (!CanvasManager::Push(SandboxStorePopup::kIdentifier, std::move(params))) answer(false);
+    };
+    return std::make_shared<kits::SandboxStore>(engine::DataFolder::Resolve(kits::SandboxStore::kFileName), prompt,
+                                                [] { return engine::WallClock::Current().UtcNowMs(); });
 }
 
 void BuildMainScene(engine::Scene& scene) {
     // The scene's Awakes run together when the builder returns, in this order; then every
     // Start, GameManager's first.
     WireServiceHooks();
+    // The purchase catalogue is in place before any manager wakes (the save's load reads it).
+    IAPCatalogue::LoadIntoConfig();
+    if (!IAPManager::StoreProvider) IAPManager::StoreProvider = MakeDesktopStore;
     Place<GameManager>(scene, "GameManager");
     Place<GameTracking>(scene, "GameTracking");
     Place<GlobalInfo>(scene, "GlobalInfo");
@@ -96,14 +169,17 @@ void BuildMainScene(engine::Scene& scene) {
     Place<MainThreadDispatcher>(scene, "MainThreadDispatcher");
     Place<SoundController>(scene, "SoundController");
     Place<GameData>(scene, "GameData");
-    Place<AdsManager>(scene, "AdsManager");
+    Place<GameAds>(scene, "AdsManager");
     Place<SubScriptionManager>(scene, "SubScriptionManager");
+    Place<GameIAP>(scene, "IAPManager");
+    Place<StoreTryout>(scene, "StoreTryout");
     Place<PiggyBankManager>(scene, "PiggyBankManager");
     Place<GameRemoteConfig>(scene, "GameRemoteConfig");
     Place<EvaluateUserManager>(scene, "EvaluateUserManager");
     Place<OnlineManager>(scene, "OnlineManager");
     Place<AuthenManager>(scene, "AuthenManager");
     Place<LevelManager>(scene, "LevelManager");
+    Place<PushTokenBridge>(scene, "PushTokenBridge");
     Place<NotifyManager>(scene, "NotifyManager");
 
     engine::GameObject* canvas = engine::ui::CreateUIObject(scene, "Canvas");

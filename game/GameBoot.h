@@ -23,6 +23,8 @@ bool Boot(engine::App& app);
 
 // The templates of the screens (real ones first, stand-ins for the rest). Boot calls it.
 void RegisterScreenTemplates();
+// Fills the advert hooks: the desktop mediation kit, the return advert and its switches.
+void WireAdverts();
 // Builds the main scene's objects into the scene (a scene builder).
 void BuildMainScene(engine::Scene& scene);
 

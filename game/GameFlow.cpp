@@ -64,6 +64,7 @@ void GameManager::StartGame() {
             sSession.reset();
         }
         board->LevelIndex = RequestedLevelIndex;
+        board->gameObject()->SetActive(true);
         sSession = std::make_unique<LevelSession>(*board, menu);
         if (!board->LoadLevel()) engine::Log::Error("level {} could not be loaded", RequestedLevelIndex + 1);
     }
@@ -79,6 +80,7 @@ void GameManager::StopGame() {
         board->ClearLevel();
         // Effects still in flight must not play on over the home screen.
         if (auto* effects = board->gameObject()->GetComponent<InGameEffects>()) effects->Clear();
+        board->gameObject()->SetActive(false);
     }
     CanvasManager::Pop(std::string(GlobalInfo::UIMenuInGame));
     CanvasManager::Pop(std::string(GlobalInfo::UIMenuInGameTutorial));

@@ -9,6 +9,8 @@
 
 #include "engine/core/Object.h"
 
+#include <memory>
+
 namespace game {
 
 class InGameMenu;
@@ -22,6 +24,8 @@ public:
     void MoveUsed(int moveLeft) override;
     void PlayTime(float seconds) override;
     void BoosterUsed(BoosterType type, int ballsLeft) override;
+    void BoosterCharged(BoosterType type, int ballsLeft) override;
+    void LauncherReady(const std::string& firstKindName) override;
     void LevelEnded(LevelFlow::Result result, const LevelFlowRecord& record);
 
     const GameTracking::LevelTrackingInfo& Info() const { return info_; }
@@ -32,6 +36,23 @@ public:
 private:
     GameTracking::LevelTrackingInfo info_;
     bool started_ = false;
+    bool firstPlay_ = false;
+};
+
+// The board's remote values and the player's progress, from remote configuration and GameData.
+class GameBoardRemote : public IBoardRemote {
+public:
+    int MoveLeftPlus(int levelIndex) const override;
+    bool UseNewLevel() const override;
+    int MaxLevelPlayed() const override;
+    void UseVibration(int kind) override;
+};
+
+// The board's banner: shown at every level load unless adverts are off, removed or replaced by
+// a subscription.
+class LevelAdsBridge : public IBoardAds {
+public:
+    void ShowBanner(bool show) override;
 };
 
 class LevelSession {
@@ -52,6 +73,11 @@ private:
     LevelFlow flow_;
     CanvasPopups popups_;
     LevelTrackingBridge tracking_;
+    LevelAdsBridge ads_;
+    // Read by advert answers that may arrive after the session ended.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    void OnThreeMovesTapped();
+    GameBoardRemote remote_;
 };
 
 }  // namespace game

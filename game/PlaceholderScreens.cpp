@@ -6,6 +6,7 @@
 #include "framework/ui/CanvasManager.h"
 #include "framework/ui/MenuTemplate.h"
 #include "gameplay/board/LevelManager.h"
+#include "online/AuthenManager.h"
 #include "services/remoteconfig/GameRemoteConfig.h"
 
 #include "engine/art/Art.h"
@@ -79,6 +80,14 @@ GameObject* BuildHome(engine::Scene& scene, GameObject* parent) {
     menu->PlayText = AddText(play->gameObject(), "Play", 64, kPaper);
     menu->PlayText->GetRectTransform()->Stretch({10, 14}, {-10, 0});
     play->OnClick().Add([] { PlaceholderHomeMenu::OnLevelItemClick(PlaceholderHomeMenu::HighestUnlockedLevel()); });
+    // The account: link the social-network account, or unlink it once linked.
+    Button* account = AddButton(root, "button_blue", "Account", {0, 1}, {30, -40}, {270, 120});
+    account->gameObject()->SetName("ButtonFB");
+    account->OnClick().Add([] {
+        const AuthenManager* authen = AuthenManager::I();
+        const bool linked = authen && authen->IsUserFacebook();
+        CanvasManager::Push(std::string(linked ? GlobalInfo::UIFBLogoutPopup : GlobalInfo::UIFBLoginPopup));
+    });
     return root;
 }
 
@@ -131,6 +140,16 @@ void PlaceholderHomeMenu::Init(const UIParams& initParams) {
     if (PlayText) PlayText->SetText(fmt::format("Play level {}", HighestUnlockedLevel() + 1));
     if (CoinText) CoinText->SetText(GameData::I() ? fmt::format("{}", GameData::I()->Coin()) : "0");
 }
+
+void PlaceholderHomeMenu::OnEnable() {
+    GameData::OnCoinChanged.Add(
+        [this] {
+            if (CoinText && GameData::I()) CoinText->SetText(fmt::format("{}", GameData::I()->Coin()));
+        },
+        this);
+}
+
+void PlaceholderHomeMenu::OnDisable() { GameData::OnCoinChanged.RemoveOwner(this); }
 
 int PlaceholderHomeMenu::HighestUnlockedLevel() {
     GameData* data = GameData::I();

@@ -20,6 +20,9 @@ void RegisterPlaceholderScreens();
 class PlaceholderHomeMenu : public BaseUIMenu {
 public:
     void Init(const UIParams& initParams) override;
+    // The coins follow every change (a purchase can land while the screen is open).
+    void OnEnable() override;
+    void OnDisable() override;
     // A tap on a level: normal play; the coming-soon notice past the last level, the unlock
     // notice for a locked level, otherwise that level's pre-play popup.
     static void OnLevelItemClick(int levelIndex);

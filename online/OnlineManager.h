@@ -10,8 +10,11 @@
 #include "engine/core/Event.h"
 #include "engine/io/JsonRecord.h"
 
+#include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace game {
@@ -19,6 +22,13 @@ namespace game {
 class OnlineManager : public ManualSingletonMono<OnlineManager>, public ISaveData {
 public:
     static constexpr const char* kSaveKey = "OnlineDataSave";
+    // The setting that holds the game server's base URL.
+    static constexpr const char* kGameUrlSetting = "server_url";
+    static constexpr const char* GET_PROFILE_API = "/api/user";
+    static constexpr const char* POST_PROFILE_API = "/api/user/postUser";
+    // Every game-server call: two immediate retries, 5 s per attempt.
+    static inline int RetryCount = 2;
+    static inline int TimeoutSeconds = 5;
 
     struct OnlineDataSave {
         Vorn_Server::ProfileFullInfo ProfileGame;
@@ -46,6 +56,29 @@ public:
     void RegisterSaveData() override;
     bool DataChanged() const override { return dataChanged_; }
     void SetDataChanged(bool changed) override { dataChanged_ = changed; }
+
+    // The game server's base URL (the setting) followed by the path with its arguments
+    // percent-encoded.
+    static std::string GetBubbleURL(std::string_view pathTemplate, std::initializer_list<std::string_view> args = {});
+
+    // The data hash of the last cloud backup this device knows; "" when none.
+    std::string ProfileHash() const { return mData ? mData->ProfileHash : std::string(); }
+    bool IsUserIdEmpty() const { return !mData || mData->ProfileGame.userid.empty(); }
+
+    // Asks the game server for the player's profile: its user id is kept (saved at once) and the
+    // known data hash is forgotten.
+    void GetProfile(std::function<void()> callback = {});
+    // Sends the snapshot's name, avatar, country, stars and level; the callback runs when the
+    // server took it (or is not ready).
+    void PostProfile(std::function<void()> callback = {});
+
+    // The cloud backup and the season gifts come with their own build step; until then these
+    // do nothing (a guest account never sends them anyway).
+    void GetProfileBackup() {}
+    void UpdateGiftData() {}
+    void OverrideCloudToGameData() {}
+    void PostResolveRestore(std::function<void()>) {}
+    void PostProfileBackup(std::function<void()>) {}
 
     // The player's team name; "" when in no team.
     std::string TeamName() const { return mData ? mData->TeamName : std::string(); }

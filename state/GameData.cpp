@@ -401,6 +401,40 @@ void GameData::PurchasePackage(const std::string& packName) {
     Save();
 }
 
+void GameData::AddPendingIapCoins(int amount) {
+    if (amount <= 0) return;
+    Data.PendingIapCoins += amount;
+    Save();
+}
+
+int GameData::ClaimPendingIapCoins(int amount) {
+    const int credited = std::min(std::max(amount, 0), Data.PendingIapCoins);
+    if (credited <= 0) return 0;
+    Data.PendingIapCoins -= credited;
+    CoinEarn(credited, CoinReason::Iap);
+    return credited;
+}
+
+bool GameData::IsIapOrderGranted(const std::string& orderId) const {
+    return std::find(Data.IapGrantedOrders.begin(), Data.IapGrantedOrders.end(), orderId) !=
+           Data.IapGrantedOrders.end();
+}
+
+void GameData::RememberIapOrder(const std::string& orderId) {
+    if (orderId.empty() || IsIapOrderGranted(orderId)) return;
+    constexpr std::size_t kKeptOrders = 100;
+    auto& orders = Data.IapGrantedOrders;
+    orders.push_back(orderId);
+    if (orders.size() > kKeptOrders) orders.erase(orders.begin(), orders.begin() + (orders.size() - kKeptOrders));
+    Save();
+}
+
+void GameData::OnAllDataLoaded() {
+    if (Data.PendingIapCoins <= 0) return;
+    engine::Log::Warning("{} purchased coins had not reached the counter; credited now", Data.PendingIapCoins);
+    ClaimPendingIapCoins(Data.PendingIapCoins);
+}
+
 int GameData::GetPurchaseTime(const std::string& packName) const { return Data.PurchaseData.Get(packName, 0); }
 
 IapUnlockInfo* GameData::GetIapUnlockInfo(const std::string& key) {

@@ -57,7 +57,8 @@ public:
     // --- save data ---
     std::optional<std::string> GetData() override;
     void SetData(const std::string& data) override;
-    void OnAllDataLoaded() override {}
+    // Credits purchase coins a kill left pending.
+    void OnAllDataLoaded() override;
     void RegisterSaveData() override;
     bool DataChanged() const override { return dataChanged_; }
     void SetDataChanged(bool changed) override { dataChanged_ = changed; }
@@ -115,6 +116,15 @@ public:
     void PurchasePackage(const std::string& packName);
     int GetPurchaseTime(const std::string& packName) const;
     bool IsFreeUser() const { return Data.PurchaseData.empty(); }
+    // Paid coins on their way to the counter (see IAPManager): added by the purchase layer in the
+    // save that grants the purchase, credited with the reason "iap" when the coin fly lands, or
+    // at the next load.
+    int PendingIapCoins() const { return Data.PendingIapCoins; }
+    void AddPendingIapCoins(int amount);
+    // Credits up to `amount` of the pending coins; returns the coins credited.
+    int ClaimPendingIapCoins(int amount);
+    bool IsIapOrderGranted(const std::string& orderId) const;
+    void RememberIapOrder(const std::string& orderId);
     // The saved record itself, so callers count on it in place; null when none.
     IapUnlockInfo* GetIapUnlockInfo(const std::string& key);
 

@@ -117,6 +117,12 @@ struct GameDataSave {
     std::vector<bool> StatusSpecialLevel;
     std::optional<ChestDataSave> LevelChest;  // written as three zeros while absent
     std::optional<ChestDataSave> StarChest;
+    // Coins the store was paid for that have not reached the coin counter yet; credited when the
+    // save loads, so a purchase interrupted by a kill is paid exactly once.
+    int PendingIapCoins = 0;
+    // The store orders already granted (the newest 100), so an order the store delivers again
+    // grants nothing twice.
+    std::vector<std::string> IapGrantedOrders;
 };
 ZEP_RECORD(GameDataSave, currentSaveVersion, Boosters, Levels, IapUnlockInfo, Coin, IsShowFreeAdsPopup, Exp,
            LastLevelPlayed, MaxLevelPlayed, NextValueTrackMaxLevelPlayed, StreakWin, StreakLose, DayPlayed,
@@ -125,6 +131,6 @@ ZEP_RECORD(GameDataSave, currentSaveVersion, Boosters, Levels, IapUnlockInfo, Co
            IsLevel18Played, NextCasinoTime, IsPolicyAccepted, LastWeekendPackTime, IsWeekendPackReady,
            IsStarterPackBought, IsFirstUseBombBooster, IsFirstUseLaserBooster, PurchaseData, LastTimePurchase,
            CurrentAvatarID, StatusAvatars, UserName, AttChecked, StatusShowTutorialAtt, DurationToReturnAttCheck,
-           ListNameBunble, StatusSpecialLevel, LevelChest, StarChest)
+           ListNameBunble, StatusSpecialLevel, LevelChest, StarChest, PendingIapCoins, IapGrantedOrders)
 
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "engine/assets/Templates.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/render/Screen.h"
@@ -159,7 +160,22 @@ void GameManager::Start() {
     // Every scene-placed manager has registered by now: the scene's Awakes all ran first.
     RegisterSaveOwners();
     SaveGameManager::I().Load(true, true, true);
+    if (AdsManager* ads = AdsManager::I()) ads->UpdateAdThread();
     LinkPopupChain();
+
+    // The level editor starts the game straight into the level it asks for, and nothing of that
+    // run is saved.
+    auto& prefs = engine::PreferenceStore::Main();
+    if (prefs.GetInt(kPlayFromEditorPreference, 0) >= 1) {
+        if (BaseUIMenu* first = CanvasManager::Init(std::string(GlobalInfo::UIDefaultPath), std::string(GlobalInfo::UILoading)))
+            first->Pop();
+        prefs.SetInt(kPlayFromEditorPreference, 0);
+        prefs.Save();
+        RequestedLevelIndex = prefs.GetInt(kEditorPlayLevelPreference, 0);
+        StopGame();
+        StartGame();
+        return;
+    }
 
     if (BaseUIMenu* first = CanvasManager::Init(std::string(GlobalInfo::UIDefaultPath), std::string(GlobalInfo::UILoading)))
         first->Pop();
@@ -184,6 +200,20 @@ void GameManager::Start() {
     StartCoroutine(AutoSave());
 }
 
+bool GameManager::RateGame() {
+    const std::string page = engine::Settings::I().GetString("store_page_url");
+    if (page.empty()) {
+        engine::Log::Info("rate game: no store page is set");
+        return false;
+    }
+    const std::string url = page + engine::Settings::I().GetString("app_id");
+    if (!engine::Device::OpenUrl(url)) {
+        engine::Log::Warning("rate game: the store page could not be opened");
+        return false;
+    }
+    return true;
+}
+
 void GameManager::OnLoadingComplete() {
     StartCoroutine(Utility::CRDelayFunction(static_cast<float>(kEntryDelaySeconds), [this] { EntryStep(); }));
     SoundExt::PlayMusicLoop(SoundSlot::menu);
@@ -204,6 +234,9 @@ void GameManager::EntryStep() {
     RequestedLevelIndex = 0;
     GameTracking::TrackingBeginTutorial();
     StartGame();
+    GlobalInfo* info = GlobalInfo::IsInstanceValid() ? GlobalInfo::I() : nullptr;
+    AdsManager* ads = AdsManager::IsInstanceValid() ? AdsManager::I() : nullptr;
+    if (info && info->IsStatusBanerAndAdsInter && ads && !ads->IsAdsRemoved()) ads->ShowBanner();
 }
 
 void GameManager::Update() {

@@ -68,6 +68,14 @@ public:
     static constexpr double kReturnAdvertSeconds = 45.0;  // real time away before a return advert
     static constexpr int DurationAttCheck = 3;            // days
 
+    // ---- the level editor's start ----------------------------------------------------------------
+    static constexpr const char* kPlayFromEditorPreference = "PlayFromEditor";
+    static constexpr const char* kEditorPlayLevelPreference = "EditorPlayLevel";
+
+    // Opens the game's page in the store: the "store_page_url" setting followed by "app_id".
+    // False (logged) when no store page is set or it cannot be opened.
+    static bool RateGame();
+
     // ---- class-wide state ----------------------------------------------------------------------
     // The scene instance (null before the main scene and after it is gone).
     static GameManager* I();

@@ -1,7 +1,7 @@
 // Plays a whole session through the real game with the headless harness — level 1 with its hint,
 // the level-complete popup, level 2 with a bomb earned on its meter, pause, running out of moves,
 // game over, home, the pre-play popup and the level again — and writes the `--script` file that replays it with
-// `zepporine --headless --seed 20240315 --data-dir <empty folder> --script FILE`, so the pictures
+// `zepporine --headless --seed 20240315 --set ads_fill_rate=0 --data-dir <empty folder> --script FILE`, so the pictures
 // under docs/ can be made again by anyone.
 //
 //   zep_session SCRIPT.txt PICTURE_FOLDER
@@ -100,7 +100,7 @@ private:
     std::string folder_;
     std::string lines_ =
         "# Made by zep_session; replay with:\n"
-        "#   zepporine --headless --seed 20240315 --data-dir <empty folder> --script docs/session/session-script.txt\n";
+        "#   zepporine --headless --seed 20240315 --set ads_fill_rate=0 --data-dir <empty folder> --script docs/session/session-script.txt\n";
     int pending_ = 0;
 };
 

@@ -110,10 +110,16 @@ void MapNode(Canvas& cv, uint32_t top, uint32_t bottom, uint32_t outline) {
     cv.Fill(Rotate(Ellipse(c + Vec2{-12, -18}, 22, 11), c + Vec2{-12, -18}, -20), Rgb(0xFFFFFF, 0.5f), 3);
 }
 
-void BoardBackground(Canvas& cv) {
+// The level backgrounds: one painting in three moods (sky, sunset, lagoon), so the block of levels
+// the player has reached shows in the board behind the balls.
+struct BoardPalette {
+    std::uint32_t top, middle, bottom, floorTop, floorBottom;
+};
+
+void BoardBackground(Canvas& cv, const BoardPalette& pal) {
     float w = float(cv.Width()), h = float(cv.Height());
     cv.Fill(RoundRect({-2, -2, w + 4, h + 4}, 0),
-            Linear({0, 0}, {0, h}, {{0.0f, Rgb(0x6FC3F5)}, {0.45f, Rgb(0x98B4F2)}, {1.0f, Rgb(0xBFA2E8)}}));
+            Linear({0, 0}, {0, h}, {{0.0f, Rgb(pal.top)}, {0.45f, Rgb(pal.middle)}, {1.0f, Rgb(pal.bottom)}}));
     // Soft beams of light from the top.
     for (int i = 0; i < 4; ++i) {
         float x = w * (0.1f + 0.28f * float(i));
@@ -125,8 +131,13 @@ void BoardBackground(Canvas& cv) {
         float r = 10 + rnd.Next() * 40;
         cv.Fill(Circle(p, r), Rgb(0xFFFFFF, 0.05f + 0.07f * rnd.Next()), 6 + r * 0.3f);
     }
-    cv.Fill(RoundRect({-2, h - 120, w + 4, 122}, 0), Linear({0, h - 120}, {0, h}, {{0.0f, Rgb(0x7A4AC8, 0.0f)}, {1.0f, Rgb(0x5A2A9A, 0.35f)}}));
+    cv.Fill(RoundRect({-2, h - 120, w + 4, 122}, 0),
+            Linear({0, h - 120}, {0, h}, {{0.0f, Rgb(pal.floorTop, 0.0f)}, {1.0f, Rgb(pal.floorBottom, 0.35f)}}));
 }
+
+constexpr BoardPalette kBoardSky{0x6FC3F5, 0x98B4F2, 0xBFA2E8, 0x7A4AC8, 0x5A2A9A};
+constexpr BoardPalette kBoardSunset{0xF7A46B, 0xF28CA0, 0xB57FD6, 0xC84A7A, 0x8A2A6A};
+constexpr BoardPalette kBoardLagoon{0x5FD8C8, 0x6FB8E8, 0x7C8FE0, 0x2A7A9A, 0x1A4A7A};
 
 void MenuBackground(Canvas& cv) {
     float w = float(cv.Width()), h = float(cv.Height());
@@ -296,9 +307,13 @@ void AddInterfaceSprites(std::vector<SpriteRecipe>& out) {
         cv.Fill(Circle({16, 15}, 7), Vertical({0, 8, 1, 14}, Rgb(0xFFF3B0), Rgb(0xFFC21F)));
     }));
 
-    SpriteRecipe board = Recipe("background_board", 540, 960, BoardBackground);
-    board.ownTexture = true;
-    out.push_back(board);
+    const std::pair<const char*, BoardPalette> boards[] = {
+        {"background_board", kBoardSky}, {"background_board_2", kBoardSunset}, {"background_board_3", kBoardLagoon}};
+    for (const auto& [name, palette] : boards) {
+        SpriteRecipe board = Recipe(name, 540, 960, [palette = palette](Canvas& cv) { BoardBackground(cv, palette); });
+        board.ownTexture = true;
+        out.push_back(board);
+    }
     SpriteRecipe menu = Recipe("background_menu", 540, 960, MenuBackground);
     menu.ownTexture = true;
     out.push_back(menu);

@@ -10,7 +10,9 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <filesystem>
 
 namespace engine {
 namespace {
@@ -62,6 +64,8 @@ bool Renderer::CreateTarget(int width, int height) {
     width_ = width;
     height_ = height;
     SoftwareRasterizer::Clear({static_cast<Pixel*>(s->pixels), width, height, s->pitch / 4}, Color::Black());
+    rasterizer_.Invalidate();
+    presentAll_ = true;
     Screen::SetSize(width, height);
     return true;
 }
@@ -70,6 +74,10 @@ bool Renderer::Init(RenderMode mode, int width, int height) {
     Shutdown();
     mode_ = RenderMode::Null;
     framesRendered_ = 0;
+    pixelsRasterized_ = 0;
+    drawOnDemand_ = false;
+    frameSkipped_ = false;
+    lastDrawn_.clear();
     if (surface_) SDL_FreeSurface(surface_);
     surface_ = nullptr;
     if (width <= 0 || height <= 0 || width > kMaxTargetSide || height > kMaxTargetSide) {
@@ -87,6 +95,7 @@ bool Renderer::Init(RenderMode mode, int width, int height) {
             // Touches arrive as finger events only, and the mouse only as the mouse.
             SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
             SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+            ChoosePresentPath();
             window_ = SDL_CreateWindow("Zepporine", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                        SDL_WINDOW_SHOWN);
             if (!window_) {
@@ -133,6 +142,8 @@ bool Renderer::Init(RenderMode mode, int width, int height) {
 
 void Renderer::Shutdown() {
     if (!initialized_) return;
+    // The last frame stays readable after Shutdown (one never built is not built now).
+    if (!frameSkipped_) DrawPending();
     initialized_ = false;
     if (app_ && App::Current() == app_)
         for (auto id : hooks_) app_->RemoveFrameHook(id);
@@ -169,6 +180,20 @@ void Renderer::RemoveOverlay(OverlayId id) {
 
 void Renderer::RenderFrame() {
     if (mode_ == RenderMode::Null || !surface_) return;
+    ++framesRendered_;
+    if (drawOnDemand_ && mode_ == RenderMode::Offscreen) {
+        frameSkipped_ = true;
+        return;
+    }
+    BuildFrame();
+    if (mode_ == RenderMode::Window) {
+        DrawPending();
+        Present();
+    }
+}
+
+void Renderer::BuildFrame() {
+    frameSkipped_ = false;
     frameList_.Clear();
     Camera* camera = Camera::Main();
     Color background = camera ? camera->backgroundColor : Color::Black();
@@ -188,25 +213,97 @@ void Renderer::RenderFrame() {
         while (frameList_.CurrentClip()) frameList_.PopClip();
     }
 
+    rasterizer_.TrackFrame(surface_->w, surface_->h, frameList_, background);
+    rasterizer_.EndFrame();
+}
+
+void Renderer::DrawPending() {
+    if (!surface_) return;
+    if (frameSkipped_) {
+        // Someone looks after all: from now on every frame is built.
+        drawOnDemand_ = false;
+        BuildFrame();
+    }
+    if (!rasterizer_.HasDamage()) return;
     bool locked = SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) == 0;
     RasterTarget target{static_cast<Pixel*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4};
-    rasterizer_.Draw(target, frameList_, background);
-    rasterizer_.EndFrame();
+    lastDrawn_ = rasterizer_.DrawDamage(target);
+    pixelsRasterized_ += rasterizer_.LastDrawnPixels();
     if (locked) SDL_UnlockSurface(surface_);
-    ++framesRendered_;
-    if (mode_ == RenderMode::Window) Present();
 }
 
 void Renderer::Present() {
     if (!window_ || !surface_) return;
     SDL_Surface* ws = SDL_GetWindowSurface(window_);
     if (!ws) return;
-    SDL_Rect dst{0, 0, ws->w, ws->h};
-    if (ws->w == surface_->w && ws->h == surface_->h)
-        SDL_BlitSurface(surface_, nullptr, ws, &dst);
-    else
-        SDL_BlitScaled(surface_, nullptr, ws, &dst);
-    SDL_UpdateWindowSurface(window_);
+    const bool sameSize = ws->w == surface_->w && ws->h == surface_->h;
+    const bool whole = presentAll_ || ws != presentedTo_ || !sameSize;
+    if (!whole && lastDrawn_.empty()) return;  // a still frame: the window already shows it
+    if (whole) {
+        SDL_Rect dst{0, 0, ws->w, ws->h};
+        if (sameSize)
+            SDL_BlitSurface(surface_, nullptr, ws, &dst);
+        else
+            SDL_BlitScaled(surface_, nullptr, ws, &dst);
+        SDL_UpdateWindowSurface(window_);
+    } else {
+        thread_local std::vector<SDL_Rect> rects;
+        rects.clear();
+        for (const PixelRect& r : lastDrawn_) {
+            SDL_Rect src{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0}, dst = src;
+            SDL_BlitSurface(surface_, &src, ws, &dst);
+            rects.push_back(src);
+        }
+        SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
+    }
+    lastDrawn_.clear();
+    presentAll_ = false;
+    presentedTo_ = ws;
+}
+
+bool Renderer::UseTexturePresent(bool gpuDeviceNode, const std::string& glRenderer) {
+    if (!gpuDeviceNode || glRenderer.empty()) return false;
+    std::string r = glRenderer;
+    std::transform(r.begin(), r.end(), r.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swr", "lavapipe"})
+        if (r.find(software) != std::string::npos) return false;
+    return true;
+}
+
+void Renderer::ChoosePresentPath() {
+    presentThroughTexture_ = false;
+    // A player's own choice (SDL_FRAMEBUFFER_ACCELERATION in the environment) stands.
+    if (const char* own = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION)) {
+        presentThroughTexture_ = *own != '0' && SDL_strcasecmp(own, "false") != 0;
+        return;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || SDL_strcasecmp(driver, "dummy") == 0 || SDL_strcasecmp(driver, "offscreen") == 0) return;
+    // Without a GPU device node no hardware renderer can exist, and probing OpenGL would only
+    // load the software one.
+    std::error_code ec;
+    bool node = false;
+    for (const char* path : {"/dev/dri", "/dev/nvidia0"})
+        if (std::filesystem::exists(path, ec)) node = true;
+    std::string glRenderer;
+    if (node) {
+        SDL_Window* probe = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (probe) {
+            if (SDL_GLContext gl = SDL_GL_CreateContext(probe)) {
+                using GetString = const unsigned char* (*)(unsigned);
+                auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+                constexpr unsigned kGlRenderer = 0x1F01;
+                const unsigned char* text = get ? get(kGlRenderer) : nullptr;
+                if (text) glRenderer = reinterpret_cast<const char*>(text);
+                SDL_GL_DeleteContext(gl);
+            }
+            SDL_DestroyWindow(probe);
+        }
+    }
+    presentThroughTexture_ = UseTexturePresent(node, glRenderer);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, presentThroughTexture_ ? "1" : "0");
+    Log::Info("renderer: presenting through {}", presentThroughTexture_ ? "a GPU texture (" + glRenderer + ")"
+                                                                        : std::string("the window surface"));
 }
 
 Vec2 Renderer::WindowToTarget(float x, float y) const {
@@ -269,7 +366,12 @@ void Renderer::HandleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_RESTORED:
                     if (app) app->NotifyPause(false);
                     break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    presentAll_ = true;
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                    presentAll_ = true;
                     SDL_Surface* ws = window_ ? SDL_GetWindowSurface(window_) : nullptr;
                     if (ws && (ws->w != width_ || ws->h != height_)) CreateTarget(ws->w, ws->h);
                     break;
@@ -316,14 +418,16 @@ void Renderer::HandleEvent(const SDL_Event& e) {
     }
 }
 
-Pixel Renderer::ReadPixel(int x, int y) const {
+Pixel Renderer::ReadPixel(int x, int y) {
+    DrawPending();
     if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {};
     const auto* row = reinterpret_cast<const Pixel*>(static_cast<const uint8_t*>(surface_->pixels) + size_t(y) * size_t(surface_->pitch));
     return row[x];
 }
 
-Texture Renderer::Capture() const {
+Texture Renderer::Capture() {
     if (!surface_) return Texture(0, 0);
+    DrawPending();
     Texture t(surface_->w, surface_->h);
     for (int y = 0; y < surface_->h; ++y)
         std::memcpy(&t.At(0, y), static_cast<const uint8_t*>(surface_->pixels) + size_t(y) * size_t(surface_->pitch),
@@ -332,11 +436,26 @@ Texture Renderer::Capture() const {
     return t;
 }
 
-bool Renderer::SaveScreenshot(const std::string& path) const {
+Texture Renderer::CaptureWindow() {
+    SDL_Surface* ws = window_ ? SDL_GetWindowSurface(window_) : nullptr;
+    if (!ws) return Texture(0, 0);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(ws, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return Texture(0, 0);
+    Texture t(rgba->w, rgba->h);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(&t.At(0, y), static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch),
+                    size_t(rgba->w) * sizeof(Pixel));
+    SDL_FreeSurface(rgba);
+    t.name = "window";
+    return t;
+}
+
+bool Renderer::SaveScreenshot(const std::string& path) {
     if (!surface_) {
         Log::Error("screenshot {}: nothing has been drawn", path);
         return false;
     }
+    DrawPending();
     if (IMG_SavePNG(surface_, path.c_str()) != 0) {
         Log::Error("screenshot {}: {}", path, IMG_GetError());
         return false;

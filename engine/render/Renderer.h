@@ -52,8 +52,18 @@ public:
     void RemoveOverlay(OverlayId id);
     size_t OverlayCount() const { return overlays_.size(); }
 
-    // Draws one frame (the Render phase calls it): clear with the main camera's background (black
-    // without a camera), the world pass, the overlays; then shows it in the window.
+    // Offscreen frames that nobody will look at need not be drawn at all. With draw on demand,
+    // RenderFrame only counts the frame; the first read (ReadPixel, Capture, SaveScreenshot)
+    // draws the scene as it stands then and turns drawing back on for every later frame. For
+    // headless runs with no picture to take. Init turns it off.
+    void SetDrawOnDemand(bool on) { drawOnDemand_ = on; }
+    bool DrawsOnDemand() const { return drawOnDemand_; }
+
+    // One frame (the Render phase calls it): clear with the main camera's background (black
+    // without a camera), the world pass, the overlays. Only the pixels that differ from the last
+    // frame are rasterised, and in the window only they are shown. Offscreen, the pixels are
+    // rasterised when they are read (ReadPixel, Capture, SaveScreenshot), so a headless run that
+    // never looks at them never rasterises.
     void RenderFrame();
     // Window and system events (the Input phase calls it); nothing outside Window mode.
     void PumpEvents();
@@ -65,11 +75,23 @@ public:
     const DrawList& LastDrawList() const { return frameList_; }
     bool HasFrame() const { return surface_ != nullptr; }
     // Transparent black outside the target or when there is no frame.
-    Pixel ReadPixel(int x, int y) const;
+    Pixel ReadPixel(int x, int y);
     // A copy of the last frame (0 x 0 when there is none).
-    Texture Capture() const;
+    Texture Capture();
     // Writes the last frame as PNG; false (and a log line) when there is no frame or it fails.
-    bool SaveScreenshot(const std::string& path) const;
+    bool SaveScreenshot(const std::string& path);
+    // What the window shows, read back from its surface (0 x 0 outside Window mode).
+    Texture CaptureWindow();
+    // Pixels rasterised since Init, and the rectangles the last rasterisation drew (for tests
+    // and benchmarks of what a frame costs).
+    int64_t PixelsRasterized() const { return pixelsRasterized_; }
+    const std::vector<PixelRect>& LastDrawnRects() const { return lastDrawn_; }
+    // Whether the window shows frames through a texture (a GPU renderer was found) or through
+    // the window surface.
+    bool PresentsThroughTexture() const { return presentThroughTexture_; }
+    // The choice behind it: a GPU texture only where a hardware renderer exists; a software
+    // OpenGL (what SDL would otherwise fall back to) costs more than copying to the surface.
+    static bool UseTexturePresent(bool gpuDeviceNode, const std::string& glRenderer);
 
     SoftwareRasterizer& Rasterizer() { return rasterizer_; }
 
@@ -79,7 +101,12 @@ private:
     void HandleEvent(const SDL_Event& e);
     Vec2 WindowToTarget(float x, float y) const;
     int FingerSlot(int64_t finger, bool create);
+    // The frame's draw list, tracked against the last one.
+    void BuildFrame();
+    // Rasterises what the frames since the last call changed.
+    void DrawPending();
     void Present();
+    void ChoosePresentPath();
 
     bool initialized_ = false;
     RenderMode mode_ = RenderMode::Null;
@@ -105,6 +132,13 @@ private:
     DrawList frameList_;
     SoftwareRasterizer rasterizer_;
     int64_t framesRendered_ = 0;
+    int64_t pixelsRasterized_ = 0;
+    std::vector<PixelRect> lastDrawn_;
+    bool presentAll_ = true;              // the window's pixels are lost (shown, exposed, resized)
+    SDL_Surface* presentedTo_ = nullptr;  // the window surface the last present went to
+    bool presentThroughTexture_ = false;
+    bool drawOnDemand_ = false;
+    bool frameSkipped_ = false;  // the last frame was counted but not built
 };
 
 }  // namespace engine

@@ -350,7 +350,6 @@ bool MapRect(const DrawVertex& a, const DrawVertex& b, const DrawVertex& d, cons
     m.uRight = (aLeft ? b.uv.x : a.uv.x) * w;
     m.vTop = (aTop ? a.uv.y : d.uv.y) * h;
     m.vBottom = (aTop ? d.uv.y : a.uv.y) * h;
-    m.sm.SetBounds(m.uLeft, m.uRight, m.vTop, m.vBottom);
     m.dudx = (m.uRight - m.uLeft) / float(m.full.x1 - m.full.x0);
     m.dvdy = (m.vBottom - m.vTop) / float(m.full.y1 - m.full.y0);
     m.nearest = NearOne(m.dudx) && NearOne(m.dvdy);
@@ -389,7 +388,9 @@ void DrawRect(const Context& cx, const RectMap& m, const Color& color, const Sof
     const Sampler& sm = m.sm;
     if (m.nearest) {
         int step = m.dudx > 0 ? 1 : -1;
-        int tx0 = FloorInt(m.uLeft + (float(box.x0 - m.full.x0) + 0.5f) * m.dudx);
+        // Counted from the rectangle's own first pixel, so a clip (or a redrawn part) never
+        // shifts which texel a pixel shows.
+        int tx0 = FloorInt(m.uLeft + 0.5f * m.dudx) + (box.x0 - m.full.x0) * step;
         // The run of pixels whose texel is inside the bounds; the few outside are clamped.
         int kStart, kEnd;
         if (step > 0) {
@@ -503,23 +504,27 @@ void DrawTriangle(const Context& cx, const DrawVertex& v0, const DrawVertex& v1,
         int x0 = CoverStart(xl, cx.clip.x0, cx.clip.x1), x1 = CoverStart(xr, cx.clip.x0, cx.clip.x1);
         if (x0 >= x1) continue;
 
-        float fx = float(x0) + 0.5f - p0.x, fy = yc - p0.y;
-        float u = u0 + dudx * fx + dudy * fy, v = v0t + dvdx * fx + dvdy * fy;
-        float c[4];
-        for (int i = 0; i < 4; ++i) c[i] = c0[i] + cdx[i] * fx + cdy[i] * fy;
+        // Attributes are evaluated at each pixel from the row's start value, never stepped, so
+        // a pixel gets the same value whatever part of the row a clip leaves.
+        const float fy = yc - p0.y;
+        const float uRow = u0 + dudy * fy, vRow = v0t + dvdy * fy;
+        float cRow[4];
+        for (int i = 0; i < 4; ++i) cRow[i] = c0[i] + cdy[i] * fy;
         uint32_t* dst = cx.Row(y);
         for (int x = x0; x < x1; ++x) {
+            const float fx = float(x) + 0.5f - p0.x;
             uint32_t s = 0xFFFFFFFFu;
-            if (textured) s = nearest ? sm.Nearest(u, v) : sm.Linear(u, v);
+            if (textured) {
+                float u = uRow + dudx * fx, v = vRow + dvdx * fx;
+                s = nearest ? sm.Nearest(u, v) : sm.Linear(u, v);
+            }
             if (constantColor) {
                 if (!tint.white) s = ApplyTint(s, tint);
             } else {
-                s = ApplyTint(s, MakeTint(Color{c[0], c[1], c[2], c[3]}));
-                for (int i = 0; i < 4; ++i) c[i] += cdx[i];
+                Color c{cRow[0] + cdx[0] * fx, cRow[1] + cdx[1] * fx, cRow[2] + cdx[2] * fx, cRow[3] + cdx[3] * fx};
+                s = ApplyTint(s, MakeTint(c));
             }
             dst[x] = Over(dst[x], s);
-            u += dudx;
-            v += dvdx;
         }
     }
 }
@@ -533,15 +538,53 @@ bool IsAxisAlignedQuad(const DrawVertex& a, const DrawVertex& b, const DrawVerte
            d.uv.y == c.uv.y && a.uv.x == d.uv.x && b.uv.x == c.uv.x;
 }
 
-// One thing to draw, found by the first pass over the list, with the rows it may touch.
+// One thing to draw, found by the first pass over the list, with the pixels it may touch.
 struct Primitive {
     uint32_t batch = 0;
     bool rect = false;
     int v[3] = {0, 0, 0};  // triangle vertices, or the rectangle's corner for its colour
-    int y0 = 0, y1 = 0;
+    PixelBox box;          // clipped to its batch's clip and the target
+    uint64_t signature = 0;
     RectMap map;
+    // Work left for when the primitive is first drawn: the sampler's bounds, and the lookup of a
+    // filtered copy (resample) under key.
+    bool ready = false;
+    bool resample = false;
+    SoftwareRasterizer::ResampleKey key;
     const SoftwareRasterizer::Resampled* cached = nullptr;
 };
+
+// What decides a primitive's pixels: its texture and version, its clip and its vertices.
+struct Signature {
+    uint64_t h = 0x84222325CBF29CE4ull;
+    void Add(uint64_t v) {
+        h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+        h *= 0xFF51AFD7ED558CCDull;
+    }
+    void Add(float a, float b) {
+        uint32_t x, y;
+        std::memcpy(&x, &a, 4);
+        std::memcpy(&y, &b, 4);
+        Add(uint64_t(x) | (uint64_t(y) << 32));
+    }
+    void Add(const DrawVertex& v) {
+        Add(v.position.x, v.position.y);
+        Add(v.uv.x, v.uv.y);
+        Add(v.color.r, v.color.g);
+        Add(v.color.b, v.color.a);
+    }
+    void Add(const PixelBox& b) {
+        Add(uint64_t(uint32_t(b.x0)) | (uint64_t(uint32_t(b.y0)) << 32));
+        Add(uint64_t(uint32_t(b.x1)) | (uint64_t(uint32_t(b.y1)) << 32));
+    }
+};
+
+PixelRect ToRect(const PixelBox& b) { return {b.x0, b.y0, b.x1, b.y1}; }
+PixelBox ToBox(const PixelRect& r) { return {r.x0, r.y0, r.x1, r.y1}; }
+PixelRect Union(const PixelRect& a, const PixelRect& b) {
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+bool Touch(const PixelRect& a, const PixelRect& b) { return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1; }
 
 constexpr int64_t kMaxResamplePixels = 2048 * 2048;
 
@@ -641,6 +684,19 @@ std::atomic<int> threadCount{0};
 
 }  // namespace
 
+struct SoftwareRasterizer::Frame {
+    struct Batch {
+        PixelBox clip;
+        const Prepared* texture = nullptr;
+    };
+    std::vector<Batch> batches;
+    std::vector<Primitive> prims;
+    std::vector<DrawVertex> vertices;
+};
+
+SoftwareRasterizer::SoftwareRasterizer() : collected_(std::make_unique<Frame>()) {}
+SoftwareRasterizer::~SoftwareRasterizer() = default;
+
 void SoftwareRasterizer::SetThreadCount(int threads) { threadCount = threads <= 0 ? 0 : std::min(threads, 16); }
 
 int SoftwareRasterizer::ThreadCount() {
@@ -669,6 +725,13 @@ void SoftwareRasterizer::Clear(const RasterTarget& target, Color color) {
 }
 
 void SoftwareRasterizer::ClearCache() {
+    // The tracked frame points into the caches: it goes with them.
+    collected_->prims.clear();
+    collected_->batches.clear();
+    lastSignatures_.clear();
+    damage_.clear();
+    tracked_ = false;
+    fullDamage_ = true;
     cache_.clear();
     resampled_.clear();
     seen_.clear();
@@ -704,7 +767,8 @@ const SoftwareRasterizer::Prepared* SoftwareRasterizer::Prepare(const Texture* t
     return &p;
 }
 
-const SoftwareRasterizer::Resampled* SoftwareRasterizer::FindOrResample(const ResampleKey& key, const Prepared& texture) {
+const SoftwareRasterizer::Resampled* SoftwareRasterizer::FindResampled(const ResampleKey& key, bool& make) {
+    make = false;
     auto it = resampled_.find(key);
     if (it != resampled_.end()) {
         it->second.lastUsed = frame_;
@@ -716,6 +780,12 @@ const SoftwareRasterizer::Resampled* SoftwareRasterizer::FindOrResample(const Re
         seen_.insert(key);
         return nullptr;
     }
+    make = true;
+    return nullptr;
+}
+
+const SoftwareRasterizer::Resampled* SoftwareRasterizer::Resample(const ResampleKey& key, const Prepared& texture) {
+    if (auto it = resampled_.find(key); it != resampled_.end()) return &it->second;
     size_t bytes = size_t(key.width) * size_t(key.height) * sizeof(uint32_t);
     if (resampledBytes_ + bytes > kResampleBudgetBytes) return nullptr;
 
@@ -742,39 +812,38 @@ const SoftwareRasterizer::Resampled* SoftwareRasterizer::FindOrResample(const Re
     return &resampled_.emplace(key, std::move(r)).first->second;
 }
 
-void SoftwareRasterizer::Draw(const RasterTarget& target, const DrawList& list, std::optional<Color> clearFirst) {
-    if (!target.pixels || target.width <= 0 || target.height <= 0) return;
-    const auto& vertices = list.Vertices();
+void SoftwareRasterizer::Collect(int width, int height, const DrawList& list) {
+    Frame& f = *collected_;
+    f.vertices = list.Vertices();
+    const auto& vertices = f.vertices;
     const auto& indices = list.Indices();
     const auto& batches = list.Batches();
     const int vertexCount = int(vertices.size());
-    const PixelBox whole{0, 0, target.width, target.height};
+    const PixelBox whole{0, 0, width, height};
+    f.batches.assign(batches.size(), {});
+    f.prims.clear();
 
-    struct BatchState {
-        PixelBox clip;
-        const Prepared* texture = nullptr;
-    };
-    thread_local std::vector<BatchState> states;
-    thread_local std::vector<Primitive> prims;
-    states.assign(batches.size(), {});
-    prims.clear();
-
-    // First pass: what each batch draws, where, and with which texture.
     auto valid = [&](int i) { return i >= 0 && i < vertexCount; };
     for (size_t b = 0; b < batches.size(); ++b) {
         const DrawBatch& batch = batches[b];
-        BatchState& st = states[b];
+        Frame::Batch& st = f.batches[b];
         st.clip = whole;
         if (batch.clip) {
             const Rect& r = *batch.clip;
-            st.clip = {CoverStart(r.x, 0, target.width), CoverStart(r.y, 0, target.height),
-                       CoverStart(r.x + r.w, 0, target.width), CoverStart(r.y + r.h, 0, target.height)};
+            st.clip = {CoverStart(r.x, 0, width), CoverStart(r.y, 0, height), CoverStart(r.x + r.w, 0, width),
+                       CoverStart(r.y + r.h, 0, height)};
         }
         if (st.clip.Empty()) continue;
         if (batch.texture) {
             st.texture = Prepare(batch.texture);
             if (!st.texture) continue;  // an empty or damaged texture draws nothing
         }
+        Signature common;
+        if (st.texture) {
+            common.Add(st.texture->id);
+            common.Add(st.texture->version);
+        }
+        common.Add(st.clip);
         size_t first = std::min(batch.firstIndex, indices.size());
         size_t end = std::min(first + batch.indexCount, indices.size());
         for (size_t i = first; i + 3 <= end;) {
@@ -785,92 +854,276 @@ void SoftwareRasterizer::Draw(const RasterTarget& target, const DrawList& list, 
                            &vd = vertices[size_t(indices[i + 5])];
                 if (IsAxisAlignedQuad(va, vb, vc, vd)) {
                     i += 6;
-                    Primitive p;
+                    // Filled in place: a primitive is large, and most are kept.
+                    Primitive& p = f.prims.emplace_back();
                     p.batch = uint32_t(b);
                     p.rect = true;
                     p.v[0] = i0;
-                    if (!MapRect(va, vb, vd, st.texture, p.map)) continue;
-                    PixelBox rows = p.map.full.Intersect(st.clip);
-                    if (rows.Empty() || MakeTint(va.color).a == 0) continue;
-                    p.y0 = rows.y0;
-                    p.y1 = rows.y1;
+                    if (!MapRect(va, vb, vd, st.texture, p.map)) {
+                        f.prims.pop_back();
+                        continue;
+                    }
+                    p.box = p.map.full.Intersect(st.clip);
+                    if (p.box.Empty() || MakeTint(va.color).a == 0) {
+                        f.prims.pop_back();
+                        continue;
+                    }
                     int64_t area = int64_t(p.map.full.x1 - p.map.full.x0) * int64_t(p.map.full.y1 - p.map.full.y0);
                     if (st.texture && !p.map.nearest && area <= kMaxResamplePixels) {
-                        ResampleKey key{st.texture->id, st.texture->version, p.map.uLeft, p.map.vTop, p.map.uRight,
-                                        p.map.vBottom, p.map.full.x1 - p.map.full.x0, p.map.full.y1 - p.map.full.y0};
-                        p.cached = FindOrResample(key, *st.texture);
+                        p.resample = true;
+                        p.key = {st.texture->id, st.texture->version, p.map.uLeft, p.map.vTop, p.map.uRight,
+                                 p.map.vBottom, p.map.full.x1 - p.map.full.x0, p.map.full.y1 - p.map.full.y0};
                     }
-                    prims.push_back(p);
+                    Signature sig = common;
+                    for (const DrawVertex* v : {&va, &vb, &vc, &vd}) sig.Add(*v);
+                    sig.Add(p.box);
+                    p.signature = sig.h;
                     continue;
                 }
             }
             i += 3;
             if (!valid(i0) || !valid(i1) || !valid(i2)) continue;
-            Primitive p;
+            const Vec2 &a = vertices[size_t(i0)].position, &bb = vertices[size_t(i1)].position,
+                       &c = vertices[size_t(i2)].position;
+            if (!Finite(a) || !Finite(bb) || !Finite(c)) continue;
+            Primitive& p = f.prims.emplace_back();
             p.batch = uint32_t(b);
             p.v[0] = i0;
             p.v[1] = i1;
             p.v[2] = i2;
-            const Vec2 &a = vertices[size_t(i0)].position, &bb = vertices[size_t(i1)].position,
-                       &c = vertices[size_t(i2)].position;
-            p.y0 = CoverStart(std::min({a.y, bb.y, c.y}), st.clip.y0, st.clip.y1);
-            p.y1 = CoverStart(std::max({a.y, bb.y, c.y}), st.clip.y0, st.clip.y1);
-            if (p.y0 < p.y1) prims.push_back(p);
+            // A pixel further in than the bounding box's own cover range is never touched; one
+            // pixel more on each side keeps the box safe from rounding at the edges.
+            p.box.y0 = CoverStart(std::min({a.y, bb.y, c.y}), st.clip.y0, st.clip.y1);
+            p.box.y1 = CoverStart(std::max({a.y, bb.y, c.y}), st.clip.y0, st.clip.y1);
+            p.box.x0 = std::max(st.clip.x0, CoverStart(std::min({a.x, bb.x, c.x}), st.clip.x0, st.clip.x1) - 1);
+            p.box.x1 = std::min(st.clip.x1, CoverStart(std::max({a.x, bb.x, c.x}), st.clip.x0, st.clip.x1) + 1);
+            if (p.box.Empty()) {
+                f.prims.pop_back();
+                continue;
+            }
+            Signature sig = common;
+            for (int k : p.v) sig.Add(vertices[size_t(k)]);
+            sig.Add(p.box);
+            p.signature = sig.h;
         }
     }
+}
 
-    // Second pass, in horizontal bands small enough to stay in the processor's cache; each band
-    // draws every primitive that touches it, in order, clipped to its rows.
+void SoftwareRasterizer::Rasterize(const RasterTarget& target, const std::vector<PixelRect>& rects,
+                                   std::optional<Color> fillColor) {
+    lastDrawnPixels_ = 0;
+    const PixelBox whole{0, 0, target.width, target.height};
+    thread_local std::vector<PixelBox> boxes;
+    boxes.clear();
+    for (const PixelRect& r : rects) {
+        PixelBox b = ToBox(r).Intersect(whole);
+        if (b.Empty()) continue;
+        boxes.push_back(b);
+        lastDrawnPixels_ += ToRect(b).Area();
+    }
+    if (boxes.empty()) return;
+
+    // In horizontal bands small enough to stay in the processor's cache; each band draws, for
+    // each rectangle crossing it, every primitive that touches that part, in order.
     constexpr int kBandRows = 32;
-    const int bandCount = (target.height + kBandRows - 1) / kBandRows;
-    // The lists are this thread's; the workers reach them through these references.
-    const std::vector<Primitive>& allPrims = prims;
-    const std::vector<BatchState>& allStates = states;
-    const std::function<void(int)> drawBand = [&](int band) {
-        const int bandY = band * kBandRows, bandEnd = std::min(target.height, bandY + kBandRows);
+    thread_local std::vector<int> bands;
+    bands.clear();
+    for (int band = 0, count = (target.height + kBandRows - 1) / kBandRows; band < count; ++band) {
+        const int y0 = band * kBandRows, y1 = y0 + kBandRows;
+        for (const PixelBox& b : boxes)
+            if (b.y0 < y1 && b.y1 > y0) {
+                bands.push_back(band);
+                break;
+            }
+    }
+    Frame& f = *collected_;
+    // What only drawing needs is done here, for the primitives drawn, not by tracking alone.
+    seenBefore_ = std::move(seen_);
+    seen_.clear();
+    for (Primitive& p : f.prims) {
+        if (p.ready) continue;
+        bool touched = false;
+        for (const PixelBox& b : boxes) touched = touched || !p.box.Intersect(b).Empty();
+        if (!touched) continue;
+        p.ready = true;
+        if (!p.rect || !f.batches[p.batch].texture) continue;
+        p.map.sm.SetBounds(p.map.uLeft, p.map.uRight, p.map.vTop, p.map.vBottom);
+        if (!p.resample) continue;
+        bool make = false;
+        p.cached = FindResampled(p.key, make);
+        if (make) p.cached = Resample(p.key, *f.batches[p.batch].texture);
+    }
+    const std::vector<PixelBox>& parts = boxes;
+    const std::vector<int>& bandList = bands;
+    const uint32_t fill =
+        fillColor ? Pack(ToByte(fillColor->r), ToByte(fillColor->g), ToByte(fillColor->b), 255) : 0;
+    const std::function<void(int)> drawBand = [&](int index) {
+        const int bandY = bandList[size_t(index)] * kBandRows, bandEnd = std::min(target.height, bandY + kBandRows);
         Context cx;
         cx.pixels = reinterpret_cast<uint32_t*>(target.pixels);
         cx.pitch = target.pitch;
-        if (clearFirst) {
-            const uint32_t fill = Pack(ToByte(clearFirst->r), ToByte(clearFirst->g), ToByte(clearFirst->b), 255);
-            for (int y = bandY; y < bandEnd; ++y) std::fill_n(cx.Row(y), target.width, fill);
-        }
-        for (const Primitive& p : allPrims) {
-            if (p.y1 <= bandY || p.y0 >= bandEnd) continue;
-            const BatchState& st = allStates[p.batch];
-            cx.clip = st.clip;
-            cx.clip.y0 = std::max(cx.clip.y0, bandY);
-            cx.clip.y1 = std::min(cx.clip.y1, bandEnd);
-            cx.texture = st.texture;
-            if (p.rect)
-                DrawRect(cx, p.map, vertices[size_t(p.v[0])].color, p.cached);
-            else
-                DrawTriangle(cx, vertices[size_t(p.v[0])], vertices[size_t(p.v[1])], vertices[size_t(p.v[2])]);
+        for (const PixelBox& part : parts) {
+            const PixelBox area = part.Intersect({part.x0, bandY, part.x1, bandEnd});
+            if (area.Empty()) continue;
+            if (fillColor)
+                for (int y = area.y0; y < area.y1; ++y) std::fill_n(cx.Row(y) + area.x0, area.x1 - area.x0, fill);
+            for (const Primitive& p : f.prims) {
+                if (p.box.y1 <= area.y0 || p.box.y0 >= area.y1 || p.box.x1 <= area.x0 || p.box.x0 >= area.x1) continue;
+                const Frame::Batch& st = f.batches[p.batch];
+                cx.clip = st.clip.Intersect(area);
+                cx.texture = st.texture;
+                if (p.rect)
+                    DrawRect(cx, p.map, f.vertices[size_t(p.v[0])].color, p.cached);
+                else
+                    DrawTriangle(cx, f.vertices[size_t(p.v[0])], f.vertices[size_t(p.v[1])], f.vertices[size_t(p.v[2])]);
+            }
         }
     };
-    // A light list is not worth waking the workers for.
-    int threads = prims.size() < 32 && !clearFirst ? 1 : ThreadCount();
-    BandPool::I().Run(bandCount, threads, drawBand);
+    // A light job is not worth waking the workers for.
+    int threads = f.prims.size() < 32 && lastDrawnPixels_ < 128 * 128 ? 1 : ThreadCount();
+    if (lastDrawnPixels_ < 64 * 64) threads = 1;
+    BandPool::I().Run(int(bands.size()), threads, drawBand);
+}
+
+void SoftwareRasterizer::Draw(const RasterTarget& target, const DrawList& list, std::optional<Color> clearFirst) {
+    if (!target.pixels || target.width <= 0 || target.height <= 0) return;
+    Collect(target.width, target.height, list);
+    Rasterize(target, {{0, 0, target.width, target.height}}, clearFirst);
+    // What the target holds now is not what tracking last drew.
+    Invalidate();
+}
+
+void SoftwareRasterizer::Invalidate() { fullDamage_ = true; }
+
+void SoftwareRasterizer::AddDamage(PixelRect r) {
+    if (r.Empty() || fullDamage_) return;
+    // Rectangles that touch become one, so the list stays short and nothing is drawn twice.
+    for (size_t i = 0; i < damage_.size();) {
+        if (Touch(damage_[i], r)) {
+            r = Union(r, damage_[i]);
+            damage_.erase(damage_.begin() + ptrdiff_t(i));
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    damage_.push_back(r);
+    while (damage_.size() > kMaxDamageRects) {
+        // Merge the pair whose union adds the fewest pixels.
+        size_t bi = 0, bj = 1;
+        int64_t best = INT64_MAX;
+        for (size_t i = 0; i < damage_.size(); ++i)
+            for (size_t j = i + 1; j < damage_.size(); ++j) {
+                int64_t grow = Union(damage_[i], damage_[j]).Area() - damage_[i].Area() - damage_[j].Area();
+                if (grow < best) {
+                    best = grow;
+                    bi = i;
+                    bj = j;
+                }
+            }
+        PixelRect m = Union(damage_[bi], damage_[bj]);
+        damage_.erase(damage_.begin() + ptrdiff_t(bj));
+        damage_.erase(damage_.begin() + ptrdiff_t(bi));
+        AddDamage(m);
+    }
+}
+
+void SoftwareRasterizer::TrackFrame(int width, int height, const DrawList& list, Color background) {
+    if (width <= 0 || height <= 0) return;
+    Collect(width, height, list);
+    trackedFrame_ = frame_;
+    const auto& prims = collected_->prims;
+    if (!tracked_ || width != trackedWidth_ || height != trackedHeight_ || !(background == trackedBackground_))
+        fullDamage_ = true;
+    tracked_ = true;
+    trackedWidth_ = width;
+    trackedHeight_ = height;
+    trackedBackground_ = background;
+
+    // Primitives of this frame are matched, in order, to equal ones of the last: a pixel that no
+    // unmatched primitive touches is covered by the same primitives in the same order in both
+    // frames, so it keeps its value. Everything unmatched is damage.
+    if (!fullDamage_) {
+        const size_t n = prims.size(), m = lastSignatures_.size();
+        auto same = [&](size_t i, size_t j) {
+            return prims[i].signature == lastSignatures_[j].first && ToRect(prims[i].box) == lastSignatures_[j].second;
+        };
+        // Most of a frame is usually what the last one drew, in the same order: the common start
+        // and end are matched at once, and only what lies between is looked up.
+        size_t head = 0;
+        while (head < n && head < m && same(head, head)) ++head;
+        size_t tail = 0;
+        while (tail < n - head && tail < m - head && same(n - 1 - tail, m - 1 - tail)) ++tail;
+        const size_t newEnd = n - tail, oldEnd = m - tail;
+        if (head < newEnd || head < oldEnd) {
+            thread_local std::unordered_map<uint64_t, std::vector<uint32_t>> byKey;
+            thread_local std::unordered_map<uint64_t, size_t> cursor;
+            thread_local std::vector<char> oldMatched;
+            byKey.clear();
+            cursor.clear();
+            for (size_t j = head; j < oldEnd; ++j) byKey[lastSignatures_[j].first].push_back(uint32_t(j));
+            oldMatched.assign(m, 0);
+            int64_t lastMatched = int64_t(head) - 1;
+            for (size_t i = head; i < newEnd; ++i) {
+                const Primitive& p = prims[i];
+                bool matched = false;
+                auto it = byKey.find(p.signature);
+                if (it != byKey.end()) {
+                    size_t& c = cursor[p.signature];
+                    const auto& candidates = it->second;
+                    while (c < candidates.size() && int64_t(candidates[c]) <= lastMatched) ++c;
+                    if (c < candidates.size() && same(i, candidates[c])) {
+                        lastMatched = candidates[c];
+                        oldMatched[size_t(lastMatched)] = 1;
+                        ++c;
+                        matched = true;
+                    }
+                }
+                if (!matched) AddDamage(ToRect(p.box));
+            }
+            for (size_t j = head; j < oldEnd; ++j)
+                if (!oldMatched[j]) AddDamage(lastSignatures_[j].second);
+        }
+    }
+    lastSignatures_.clear();
+    for (const Primitive& p : prims) lastSignatures_.emplace_back(p.signature, ToRect(p.box));
+}
+
+const std::vector<PixelRect>& SoftwareRasterizer::DrawDamage(const RasterTarget& target) {
+    drawn_.clear();
+    lastDrawnPixels_ = 0;
+    if (!tracked_ || !target.pixels || target.width != trackedWidth_ || target.height != trackedHeight_) return drawn_;
+    int64_t area = 0;
+    for (const PixelRect& r : damage_) area += r.Area();
+    // Past about half the target, one pass over the whole of it is cheaper than many parts.
+    if (fullDamage_ || area * 2 > int64_t(target.width) * target.height)
+        drawn_.push_back({0, 0, target.width, target.height});
+    else
+        drawn_ = damage_;
+    damage_.clear();
+    fullDamage_ = false;
+    if (!drawn_.empty()) Rasterize(target, drawn_, trackedBackground_);
+    return drawn_;
 }
 
 void SoftwareRasterizer::EndFrame() {
     ++frame_;
+    // What a tracked frame still to be drawn uses stays.
+    const int64_t keepFrom = HasDamage() ? trackedFrame_ : INT64_MAX;
     for (auto it = cache_.begin(); it != cache_.end();) {
-        if (frame_ - it->second.lastUsed > kEvictAfterFrames)
+        if (frame_ - it->second.lastUsed > kEvictAfterFrames && it->second.lastUsed < keepFrom)
             it = cache_.erase(it);
         else
             ++it;
     }
     for (auto it = resampled_.begin(); it != resampled_.end();) {
-        if (frame_ - it->second.lastUsed > kResampleEvictAfterFrames) {
+        if (frame_ - it->second.lastUsed > kResampleEvictAfterFrames && it->second.lastUsed < keepFrom) {
             resampledBytes_ -= it->second.texels.size() * sizeof(uint32_t);
             it = resampled_.erase(it);
         } else {
             ++it;
         }
     }
-    seenBefore_ = std::move(seen_);
-    seen_.clear();
 }
 
 }  // namespace engine

@@ -18,6 +18,7 @@
 #include "engine/render/Texture.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -33,14 +34,45 @@ struct RasterTarget {
     int pitch = 0;  // pixels from the start of one row to the next
 };
 
+// Target pixels [x0, x1) x [y0, y1).
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Empty() const { return x0 >= x1 || y0 >= y1; }
+    int64_t Area() const { return Empty() ? 0 : int64_t(x1 - x0) * int64_t(y1 - y0); }
+    bool operator==(const PixelRect&) const = default;
+};
+
 class SoftwareRasterizer {
 public:
+    SoftwareRasterizer();
+    ~SoftwareRasterizer();
+    SoftwareRasterizer(const SoftwareRasterizer&) = delete;
+    SoftwareRasterizer& operator=(const SoftwareRasterizer&) = delete;
+
     // Fills the whole target with an opaque colour (a frame always starts opaque).
     static void Clear(const RasterTarget& target, Color color);
 
     // Draws every batch in order, on an opaque fill of clearFirst when given. Textures must stay
     // alive for the call.
     void Draw(const RasterTarget& target, const DrawList& list, std::optional<Color> clearFirst = std::nullopt);
+
+    // Frame by frame, drawing only what changed. TrackFrame works out what a frame draws and
+    // where it differs from the frame tracked before it, and adds those pixels to the damage;
+    // it rasterises nothing. DrawDamage then draws the damaged pixels of the last tracked frame
+    // into a target that still holds the frame of the previous DrawDamage, so the target ends up
+    // exactly as a full Draw on a clear of the background would leave it. Frames tracked without
+    // a DrawDamage in between add up. TrackFrame keeps what it needs of the list and its textures,
+    // so both may change or go before DrawDamage.
+    void TrackFrame(int width, int height, const DrawList& list, Color background);
+    // The rectangles drawn (empty when nothing changed). Returns at once when no frame is tracked.
+    const std::vector<PixelRect>& DrawDamage(const RasterTarget& target);
+    bool HasDamage() const { return tracked_ && (fullDamage_ || !damage_.empty()); }
+    // The target's pixels are lost (a new surface or size): the next DrawDamage draws it whole.
+    void Invalidate();
+    // Pixels rasterised by the last Draw or DrawDamage.
+    int64_t LastDrawnPixels() const { return lastDrawnPixels_; }
+    // Past this many separate rectangles of damage, the closest ones are merged.
+    static constexpr size_t kMaxDamageRects = 12;
 
     // Ends a frame: textures not drawn for kEvictAfterFrames frames leave the cache.
     void EndFrame();
@@ -88,8 +120,24 @@ public:
     };
 
 private:
+    struct Frame;  // what the first pass found in the list being drawn or tracked
     const Prepared* Prepare(const Texture* texture);
-    const Resampled* FindOrResample(const ResampleKey& key, const Prepared& texture);
+    // The filtered copy for a key, if made; make says whether it should be made when drawn.
+    const Resampled* FindResampled(const ResampleKey& key, bool& make);
+    const Resampled* Resample(const ResampleKey& key, const Prepared& texture);
+    void Collect(int width, int height, const DrawList& list);
+    void Rasterize(const RasterTarget& target, const std::vector<PixelRect>& rects, std::optional<Color> fill);
+    void AddDamage(PixelRect r);
+
+    std::unique_ptr<Frame> collected_;
+    // Tracking: the last tracked frame's signatures and where it differs from the last drawn one.
+    std::vector<std::pair<uint64_t, PixelRect>> lastSignatures_;
+    std::vector<PixelRect> damage_, drawn_;
+    bool tracked_ = false, fullDamage_ = true;
+    int trackedWidth_ = 0, trackedHeight_ = 0;
+    Color trackedBackground_;
+    int64_t trackedFrame_ = -1;
+    int64_t lastDrawnPixels_ = 0;
 
     std::unordered_map<const Texture*, Prepared> cache_;
     std::unordered_map<ResampleKey, Resampled, ResampleKeyHash> resampled_;

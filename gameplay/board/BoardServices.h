@@ -36,6 +36,8 @@ public:
     // A dropped ball flies to the bomb button (which the effect charges on arrival).
     virtual void CollectToBomb(engine::Vec2 /*world*/, const std::string& /*sprite*/) {}
     virtual void ShowThreeMovesButton() {}
+    // Every level load starts without the three-moves offer (the display is reused).
+    virtual void HideThreeMovesButton() {}
     // Floating labels: a score, a move change ("+2", "-2") and the drop compliment.
     virtual void ShowScore(engine::Vec2 /*world*/, int /*score*/) {}
     virtual void ShowMoveChange(engine::Vec2 /*world*/, int /*amount*/, bool /*atLauncher*/) {}
@@ -80,6 +82,10 @@ public:
     virtual void PlayTime(float /*seconds*/) {}
     // A booster was fired with this many balls on the board.
     virtual void BoosterUsed(BoosterType /*type*/, int /*ballsLeft*/) {}
+    // A booster's meter filled: its free use is ready, with this many balls on the board.
+    virtual void BoosterCharged(BoosterType /*type*/, int /*ballsLeft*/) {}
+    // The launcher balls are in place; the first one's kind name.
+    virtual void LauncherReady(const std::string& /*firstKindName*/) {}
 };
 
 class IBoardRemote {

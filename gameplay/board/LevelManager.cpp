@@ -385,6 +385,7 @@ bool LevelManager::LoadLevel(const LevelConfig& level) {
         return false;
     }
     Hud().SetPauseInteractable(false);
+    Hud().HideThreeMovesButton();
     Ads().ShowBanner(true);
     PlaceCamera();
     if (PlayingMode == PM::Challenge) LevelIndex = level.LevelNumber;
@@ -420,6 +421,7 @@ bool LevelManager::LoadLevel(const LevelConfig& level) {
         return false;
     }
     SpawnStartBalls();
+    Tracking().LauncherReady(Ball1 ? Ball1->Config.Name : std::string());
     StartCoroutine(DelayUpdateNeighbors());
     OnLevelLoaded.Invoke();
     RandomColor();

@@ -151,7 +151,7 @@ public:
     engine::GameObject* TopCollider = nullptr;
     engine::GameObject* BottomCollider2D = nullptr;
     engine::SpriteRenderer* InGameBackground = nullptr;
-    std::vector<std::string> SpriteBgs{"background_board", "background_board", "background_board"};
+    std::vector<std::string> SpriteBgs{"background_board", "background_board_2", "background_board_3"};
     MyLine* Line = nullptr;
     game::InputController* InputController = nullptr;
 

@@ -172,6 +172,9 @@ GameObject* BuildInGameMenu(engine::Scene& scene, GameObject* parent) {
     menu->ComboBanner = Banner(root, "ComboBanner", "Combo\nx2", {0, 260}, {520, 220}, 70);
     menu->ComboText = menu->ComboBanner->GetComponentInChildren<OutlinedText>();
     menu->ClearBanner = Banner(root, "ClearBanner", "Bubbles Clear!", {0, 120}, {860, 200}, 88);
+    // A full meter says which free shot is ready.
+    menu->BeamShotText = Banner(root, "BeamShotText", "Laser charged!", {0, -260}, {760, 170}, 70);
+    menu->BubbleDropText = Banner(root, "BubbleDropText", "Bomb charged!", {0, -260}, {760, 170}, 70);
     Image* skip = kit::AddImage(root, "SkipBanner", "", {0.5f, 0}, {0, 330}, {560, 90});
     skip->SetColor({0.06f, 0.04f, 0.16f, 0.45f});
     skip->SetRaycastTarget(true);
@@ -350,6 +353,18 @@ void InGameMenu::ShowComboBanner(int count) {
     }(ComboBanner));
 }
 
+void InGameMenu::ShowTimedBanner(engine::GameObject* banner) {
+    if (!banner) return;
+    engine::Tweens::Kill(banner);
+    banner->SetActive(true);
+    banner->transform().SetLocalScale(0.3f);
+    engine::Tweens::Scale(banner, 1.0f, 0.2f);
+    StartCoroutine([](engine::Handle<engine::GameObject> shown) -> engine::Task {
+        co_await engine::WaitSeconds(kComboBannerSeconds);
+        if (engine::GameObject* g = shown.Get()) g->SetActive(false);
+    }(engine::Handle<engine::GameObject>(banner)));
+}
+
 std::string InGameMenu::MovesText() const { return MovesLabel ? MovesLabel->GetText() : std::string(); }
 std::string InGameMenu::ScoreText() const { return ScoreLabel ? ScoreLabel->GetText() : std::string(); }
 
@@ -359,6 +374,8 @@ bool InGameMenu::IsBannerShown(const std::string& name) const {
                           : name == "Clear"      ? ClearBanner
                           : name == "Skip"       ? SkipBanner
                           : name == "ThreeMoves" ? ThreeMovesButton
+                          : name == "BeamShot"   ? BeamShotText
+                          : name == "BubbleDrop" ? BubbleDropText
                                                  : nullptr;
     return g && g->ActiveSelf();
 }
@@ -459,6 +476,9 @@ void InGameMenu::SetBoosterFree(int index) {
     Booster& b = Boosters[std::size_t(index)];
     if (b.free) return;
     b.free = true;
+    if (LevelManager* board = LevelManager::I()) board->Tracking().BoosterCharged(b.config.Type, int(board->Board().Balls().size()));
+    if (b.config.Type == BoosterType::Laser) ShowTimedBanner(BeamShotText);
+    if (b.config.Type == BoosterType::Bomb) ShowTimedBanner(BubbleDropText);
     if (SoundController::IsInstanceValid()) SoundExt::PlaySoundOne(SoundSlot::charging_Booster_max, 0.1f);
     RefreshBooster(index);
 }
@@ -619,6 +639,10 @@ void InGameMenu::OnBoosterChanged(BoosterType type) {
 
 void InGameMenu::ShowThreeMovesButton() {
     if (ThreeMovesButton) ThreeMovesButton->SetActive(true);
+}
+
+void InGameMenu::HideThreeMovesButton() {
+    if (ThreeMovesButton) ThreeMovesButton->SetActive(false);
 }
 
 // ---- banners --------------------------------------------------------------------------------

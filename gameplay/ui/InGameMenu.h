@@ -87,6 +87,9 @@ public:
     void AddBoosterCharge(int index, int units) override;
     void ResetBoosterMeter(int index) override;
     void ShowThreeMovesButton() override;
+    void HideThreeMovesButton() override;
+    // Pops a banner in, and out again a moment later.
+    void ShowTimedBanner(engine::GameObject* banner);
     // The in-level effects the board asks for, drawn by the level's effects object.
     void SetEffects(InGameEffects* effects);
     void CollectToBomb(engine::Vec2 world, const std::string& sprite) override;
@@ -158,6 +161,8 @@ public:
     engine::GameObject* ClearBanner = nullptr;
     engine::GameObject* SkipBanner = nullptr;
     engine::GameObject* ThreeMovesButton = nullptr;
+    engine::GameObject* BeamShotText = nullptr;
+    engine::GameObject* BubbleDropText = nullptr;
 
 private:
     void RefreshBooster(int index);

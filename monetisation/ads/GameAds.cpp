@@ -5,23 +5,21 @@
 #include "framework/ui/CanvasManager.h"
 #include "framework/utility/Utility.h"
 #include "gameplay/board/LevelManager.h"
-#include "monetisation/ads/AdsManager.h"
 #include "monetisation/subscriptions/SubScriptionManager.h"
+#include "services/evaluate/EvaluateUserManager.h"
 #include "services/remoteconfig/GameRemoteConfig.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 
 namespace game {
 namespace {
 
-std::shared_ptr<IAdsAdapter>& AdapterSlot() {
-    static std::shared_ptr<IAdsAdapter> adapter;
-    return adapter;
-}
-
-bool AdsRemoved() {
-    AdsManager* ads = AdsManager::IsInstanceValid() ? AdsManager::I() : nullptr;
-    return ads && ads->IsAdsRemoved();
+// The scene's advert facade, found without making one where there is none.
+AdsManager* Facade() {
+    if (AdsManager::IsInstanceValid()) return AdsManager::I();
+    engine::Scene* scene = engine::Scene::Current();
+    return scene && scene->FindActive<AdsManager>() ? AdsManager::I() : nullptr;
 }
 
 bool HasSubscription() {
@@ -36,22 +34,21 @@ int CurrentLevelView() {
     return board ? board->LevelView() : 1;
 }
 
-// Asks the network for an interstitial; false at once when it cannot be shown.
-void ShowInterstitial(GameAds::Done done, std::string_view location) {
-    IAdsAdapter* adapter = GameAds::Adapter();
-    if (!adapter || !Utility::HasInternet() || AdsRemoved() || adapter->IsFullscreenShowing() ||
-        !adapter->IsInterstitialReady(location)) {
+// Asks the facade for an interstitial; it answers false at once when none can be shown.
+void AskForInterstitial(GameAds::Done done, std::string_view location) {
+    AdsManager* ads = Facade();
+    if (!ads) {
         done(false);
         return;
     }
-    adapter->ShowInterstitial(location, std::move(done));
+    ads->ShowInterstitial(std::move(done), location);
 }
 
 // The time form of the pacing: play time above the limit, or the flag armed by a short level.
 void ShowPacedByTime(GameAds::Done done, std::string_view location, float limit) {
     if (GameAds::sIsForceShowAdsInter || LevelPlayTime() > limit) {
         GameAds::sIsForceShowAdsInter = false;
-        ShowInterstitial(std::move(done), location);
+        AskForInterstitial(std::move(done), location);
         return;
     }
     GameAds::sIsForceShowAdsInter = true;
@@ -60,38 +57,60 @@ void ShowPacedByTime(GameAds::Done done, std::string_view location, float limit)
 
 }  // namespace
 
-void GameAds::SetAdapter(std::shared_ptr<IAdsAdapter> adapter) { AdapterSlot() = std::move(adapter); }
+engine::Event<>& GameAds::OnRemoveAdsChanged() {
+    static engine::Event<> event;
+    return event;
+}
 
-IAdsAdapter* GameAds::Adapter() { return AdapterSlot().get(); }
+BaseAdapterConfig GameAds::DefaultConfig() {
+    BaseAdapterConfig config;
+    config.Android.BannerlId = "zep-banner-main";
+    config.Android.InterstitialId = "zep-interstitial-main";
+    config.Android.RewardedVideoId = "zep-rewarded-main";
+    config.Android.AppOpenId = "zep-appopen-main";
+    config.Android.ApplovingSDKKey = "zep-house-kit";
+    return config;
+}
+
+GameAds::GameAds() { _Config = DefaultConfig(); }
+
+void GameAds::SetAdapter(std::shared_ptr<BaseAdsAdapter> adapter) {
+    if (AdsManager* ads = Facade()) ads->UseAdapter(std::move(adapter));
+}
+
+BaseAdsAdapter* GameAds::Adapter() {
+    AdsManager* ads = Facade();
+    return ads ? ads->AdsManager::Adapter() : nullptr;
+}
+
+bool GameAds::IsFullscreenAdShowing() {
+    AdsManager* ads = Facade();
+    return ads && ads->AdsManager::IsFullscreenAdShowing();
+}
 
 void GameAds::Reset() {
-    AdapterSlot().reset();
+    if (AdsManager* ads = Facade()) ads->UseAdapter(nullptr);
     sIsForceShowAdsInter = false;
     sInterstitialCount = -1;
 }
 
-bool GameAds::IsRewardAvailable(std::string_view location, std::string_view /*placement*/, bool /*rewardedOnly*/) {
-    IAdsAdapter* adapter = Adapter();
-    if (!adapter || !Utility::HasInternet()) return false;
-    return adapter->IsRewardedReady(location);
+bool GameAds::IsRewardAvailable(std::string_view location, std::string_view placement, bool rewardedOnly) {
+    AdsManager* ads = Facade();
+    return ads && ads->AdsManager::IsRewardAvailable(location, placement, rewardedOnly);
 }
 
 void GameAds::ShowReward(Done done, std::string_view location, std::string_view itemKind, bool notifyWhenNotReady) {
     if (!Utility::HasInternet()) {
-        CanvasManager::Push("Popup/NoNetworkPopup");
+        CanvasManager::Push(std::string(GlobalInfo::UINoNetworkPopup));
         if (done) done(false);
         return;
     }
-    IAdsAdapter* adapter = Adapter();
-    if (IsRewardAvailable(location, {}, false) && adapter) {
-        // Another full-screen advert is up: the network refuses and never answers.
-        if (adapter->IsFullscreenShowing()) return;
+    AdsManager* ads = Facade();
+    if (ads && ads->AdsManager::IsRewardAvailable(location, {}, false)) {
         GameManager::PauseAds = true;
         engine::Log::Info("ads: rewarded advert at {} ({})", location, itemKind);
-        adapter->ShowRewarded(location, [done = std::move(done)](bool rewarded) {
-            if (AdsManager::IsInstanceValid()) AdsManager::I()->OnRewardAdsViewed(rewarded);
-            if (done) done(rewarded);
-        });
+        // Refused while another full-screen advert is up: then no answer follows.
+        ads->ShowRewardVideo(std::move(done), location, itemKind, {}, false);
         return;
     }
     if (notifyWhenNotReady) CanvasManager::Push("Popup/NotifyAdsPopup");
@@ -106,13 +125,13 @@ void GameAds::ShowInterAds(Done done, std::string_view location) {
     }
     if (location == "pause_replay") {
         if (LevelPlayTime() > 30.0f)
-            ShowInterstitial(std::move(done), location);
+            AskForInterstitial(std::move(done), location);
         else
             done(true);
         return;
     }
     if (location != "win_next" && location != "win_replay" && location != "lose_replay") {
-        ShowInterstitial(std::move(done), location);
+        AskForInterstitial(std::move(done), location);
         return;
     }
     GameRemoteConfig* remote = GameRemoteConfig::I();
@@ -127,9 +146,19 @@ void GameAds::ShowInterAds(Done done, std::string_view location) {
     }
     ++sInterstitialCount;
     if (step.step >= 1 && sInterstitialCount % step.step == 0)
-        ShowInterstitial(std::move(done), location);
+        AskForInterstitial(std::move(done), location);
     else
         done(true);
+}
+
+void GameAds::ShowBanner() {
+    if (HasSubscription()) return;
+    AdsManager::ShowBanner();
+}
+
+void GameAds::OnRewardAdsViewed(bool result) {
+    AdsManager::OnRewardAdsViewed(result);
+    if (EvaluateUserManager::IsInstanceValid()) EvaluateUserManager::I()->UpdateAdsRewardUserState();
 }
 
 }  // namespace game

@@ -1,12 +1,17 @@
 #pragma once
-// The game's one way to show adverts. No advert network ships with this build: the adapter slot
-// stays empty unless a test (or a future network kit) fills it, and without one every request is
-// answered at once the way an unavailable network answers.
+// The game's advert rules over the facade (GameAds is the scene's AdsManager): when an
+// interstitial may interrupt the player, the single entry for rewarded adverts with its
+// no-network and no-advert notices, no banner for subscribers, and the follow-up of every
+// rewarded outcome. Every screen shows adverts only through ShowInterAds and ShowReward.
 //
 // An interstitial request always calls back exactly once. A rewarded request calls back once when
 // it was shown or the network is missing, but never when no advert is ready (the notice popup is
-// the answer): a screen that locks its buttons while it waits must check IsRewardAvailable first
-// or unlock them itself.
+// the answer) or another full-screen advert is up: a screen that locks its buttons while it waits
+// must check IsRewardAvailable first or unlock them itself.
+
+#include "monetisation/ads/AdsManager.h"
+
+#include "engine/core/Event.h"
 
 #include <functional>
 #include <memory>
@@ -15,29 +20,24 @@
 
 namespace game {
 
-// What an advert network offers the game.
-class IAdsAdapter {
-public:
-    virtual ~IAdsAdapter() = default;
-    virtual bool IsRewardedReady(std::string_view placement) = 0;
-    virtual bool IsInterstitialReady(std::string_view placement) = 0;
-    // Shows the advert; done(true) once the reward was earned (the interstitial closed), else
-    // done(false). May answer at once or frames later; must answer exactly once.
-    virtual void ShowRewarded(std::string_view placement, std::function<void(bool)> done) = 0;
-    virtual void ShowInterstitial(std::string_view placement, std::function<void(bool)> done) = 0;
-    virtual bool IsFullscreenShowing() const { return false; }
-};
-
-class GameAds {
+class GameAds : public AdsManager {
 public:
     using Done = std::function<void(bool)>;
 
-    // The adapter in use (none by default). Tests install a scripted one.
-    static void SetAdapter(std::shared_ptr<IAdsAdapter> adapter);
-    static IAdsAdapter* Adapter();
+    // Adverts were removed by a purchase.
+    static engine::Event<>& OnRemoveAdsChanged();
 
-    // A rewarded advert is ready for the placement (false offline or without an adapter).
-    static bool IsRewardAvailable(std::string_view location, std::string_view placement = {}, bool rewardedOnly = true);
+    // The advert configuration this game ships: one unit of each shown kind, no placements.
+    static BaseAdapterConfig DefaultConfig();
+
+    // Puts a test's adapter in front of the scene instance's own (null: back to the own one).
+    static void SetAdapter(std::shared_ptr<BaseAdsAdapter> adapter);
+    static BaseAdsAdapter* Adapter();
+    static bool IsFullscreenAdShowing();
+
+    // A rewarded advert (or an interstitial standing in) is ready; false offline or without adverts.
+    // A location reports the request to the analytics.
+    static bool IsRewardAvailable(std::string_view location, std::string_view placement = {}, bool rewardedOnly = false);
     // Offline: opens "Popup/NoNetworkPopup" and calls done(false). An advert ready: shows it and
     // done gets its result. None ready: opens "Popup/NotifyAdsPopup" when notifyWhenNotReady, and
     // done is not called.
@@ -51,8 +51,12 @@ public:
     // Run-only pacing state (never saved).
     static inline bool sIsForceShowAdsInter = false;
     static inline int sInterstitialCount = -1;
-    // Forgets the adapter and the pacing state (a new run).
+    // Forgets the pacing state and a test's adapter (a new run).
     static void Reset();
+
+    GameAds();
+    void ShowBanner() override;
+    void OnRewardAdsViewed(bool result) override;
 };
 
 }  // namespace game

@@ -9,7 +9,10 @@
 #include "framework/utility/DateTime.h"
 
 #include "engine/core/Event.h"
+#include "engine/core/Task.h"
 #include "engine/io/JsonRecord.h"
+
+#include <functional>
 
 #include <cstdint>
 #include <optional>
@@ -17,6 +20,26 @@
 #include <vector>
 
 namespace game {
+
+enum class BoosterType : int;
+
+// The subscriber's daily booster gift: entry k is the gift of the k-th subscribed day (from 0),
+// the last entry repeats; Booster_Type 5 (Random) draws Bomb, Rainbow or Thunder.
+struct SubScriptionConfigItem {
+    int Day = -1;
+    int Booster_Type = 0;
+    int Booster_Amount = 0;
+};
+ZEP_RECORD(SubScriptionConfigItem, Day, Booster_Type, Booster_Amount)
+
+struct SubScriptionConfig {
+    std::vector<SubScriptionConfigItem> Data;
+    static constexpr const char* kAssetPath = "config/SubScriptionGifts";
+    // The asset, or a built-in list when it is missing or broken.
+    static SubScriptionConfig Load();
+};
+ZEP_RECORD(SubScriptionConfig, Data)
+bool Validate(const SubScriptionConfig& config, std::string* why);
 
 class SubScriptionManager : public ManualSingletonMono<SubScriptionManager>, public ISaveData {
 public:
@@ -81,11 +104,39 @@ public:
     void SaveSubInfo(const std::string& packName);
     // The day tracking of the subscriber's daily gift.
     void CheckReset();
+    // The daily subscriber gift: the first one doubles the daily bonus; the booster popup opens
+    // once no other popup is shown, and the boosters are added when the player claims.
+    void UpdateRewardGiftSubScription();
+    void ShowBoosterPopup(std::function<void()> action);
+    // Stores the expiry (UTC), closes the newest history entry at it and restarts the watcher.
+    void AddExpireDate(DateTime expiry);
+    // Back to the non-subscriber settings (sign-up bonus, multiplier, day counter).
+    void DisableEventSubScription();
+
+    // The subscription starts (bought now, or found running at the store): the flag, the
+    // history entry of a purchase, the expiry, and the events.
+    void StartSubScription(const std::string& packName, DateTime expiry, bool bought);
+    // The subscription ends (expired, or the store no longer reports it).
+    void EndSubScription();
+    std::optional<DateTime> ExpireDateTime() const;
+
+    // The gift list (the asset's, loaded when the manager wakes).
+    SubScriptionConfig subScriptionConfig;
+    // The gift of a day counter: its entry (counter clamped into the list), Random drawn.
+    std::pair<BoosterType, int> GiftFor(int counterDay) const;
+
+    void Awake() override;
 
     const std::optional<SaveGameData>& Record() const { return mSaveData; }
 
 private:
     SaveGameData& Data();
+    void UpdateExpireDate(const std::string& endDate);
+    void StartExpiryWatcher();
+    engine::Task CheckExpireDate();
+    engine::Task AddAllBoosters();
+
+    engine::TaskHandle watcher_;
 
     std::optional<SaveGameData> mSaveData;
     bool dataChanged_ = false;

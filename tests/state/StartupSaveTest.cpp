@@ -131,7 +131,8 @@ TEST_F(StartupSaveTest, TheFirstRunWritesExactlyTheEightFreshRecordsInOrder) {
         R"(\"ListNameBunble\":[\"Starter Bundle\",\"Pop Bundle\",\"Greate Bundle\",\"Superior Bundle\",)"
         R"(\"Legendary Bundle\"],\"StatusSpecialLevel\":[],)"
         R"(\"LevelChest\":{\"Current\":1,\"Start\":1,\"End\":5},)"
-        R"(\"StarChest\":{\"Current\":0,\"Start\":0,\"End\":30}}",)"
+        R"(\"StarChest\":{\"Current\":0,\"Start\":0,\"End\":30},\"PendingIapCoins\":0,)"
+        R"(\"IapGrantedOrders\":[]}",)"
         // ads
         R"("{\"RemoveAds\":false,\"RewardAdsViewed\":0,\"UseInterstitialForReward\":false,)"
         R"(\"TotalOfferwallCreditRewarded\":{\"_keys\":[\"Credits\"],\"_values\":[0]},)"

@@ -5,6 +5,9 @@
 #include "state/GlobalInfo.h"
 #include "framework/save/SaveGameManager.h"
 #include "framework/ui/CanvasManager.h"
+#include "online/AuthenManager.h"
+
+#include "kits/social/SocialLogin.h"
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Random.h"
@@ -39,6 +42,8 @@ void GameHarness::ForgetRunState() {
     game::GameManager::ResetStatics();
     game::GlobalInfo::ResetCurrentLanguage();
     game::GlobalInfo::SetLinks({});
+    game::AuthenManager::ResetStatics();
+    game::AuthenManager::MakeSocialKit = nullptr;
 }
 
 bool GameHarness::BootToStartScene() {
@@ -47,7 +52,9 @@ bool GameHarness::BootToStartScene() {
     o.headless = true;
     o.dataDir = env_->Folder().string();
     o.seed = options_.seed;
-    o.settings = options_.settings;
+    o.settings = {{"ads_fill_rate", options_.adsFillRate}};
+    o.settings.insert(o.settings.end(), options_.settings.begin(), options_.settings.end());
+    game::AuthenManager::MakeSocialKit = options_.socialKit;
     engine::Random::SetSeed(options_.seed);
     app_ = std::make_unique<engine::App>(o);
     if (!game::Boot(*app_)) {
@@ -69,6 +76,20 @@ bool GameHarness::Boot() {
 void GameHarness::Shutdown() {
     if (!app_) return;
     app_.reset();  // quit notifications, shutdown hooks, then the scene goes
+}
+
+void GameHarness::Kill() {
+    if (!app_) return;
+    namespace fs = std::filesystem;
+    game::SaveGameManager::I().Flush();
+    const fs::path folder = DataFolder();
+    const fs::path snapshot = folder.parent_path() / (folder.filename().string() + ".killed");
+    fs::remove_all(snapshot);
+    fs::copy(folder, snapshot, fs::copy_options::recursive);
+    Shutdown();
+    for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
+    fs::copy(snapshot, folder, fs::copy_options::recursive);
+    fs::remove_all(snapshot);
 }
 
 bool GameHarness::Restart() {

@@ -31,6 +31,9 @@
 namespace game {
 class BaseUIMenu;
 }
+namespace kits {
+class SocialLogin;
+}
 
 namespace testsupport {
 
@@ -41,10 +44,15 @@ struct GameHarnessOptions {
     // The system locale the game sees ("ja_JP.UTF-8" for a Japanese system).
     std::string locale = "en_US.UTF-8";
     double frameSeconds = 1.0 / 60.0;
+    // The house adverts never fill unless a test asks (a test's settings may set "ads_fill_rate"
+    // too), so the flows of other tests are not interrupted by adverts.
+    std::string adsFillRate = "0";
     // Settings as `--set key=value` gives them.
     std::vector<std::pair<std::string, std::string>> settings;
     // The network the game sees (the default: none).
     engine::NetworkReachability reachability = engine::NetworkReachability::NotReachable;
+    // The social-network login kit of the run (empty: the one the boot chooses).
+    std::function<std::unique_ptr<kits::SocialLogin>()> socialKit;
 };
 
 class GameHarness {
@@ -65,6 +73,9 @@ public:
     // Shutdown, then forgets what a new process would not know and boots again on the same
     // data folder.
     bool Restart();
+    // Ends the run as a kill does: the data folder keeps only what is on disk now (background
+    // writes finished), nothing the quit would have written. Restart afterwards.
+    void Kill();
     bool Running() const { return app_ != nullptr; }
 
     engine::App& App() { return *app_; }

@@ -1,7 +1,10 @@
 #pragma once
-// An advert network whose answers the test scripts: ready or not, earned or refused, answered at
-// once or held until the test answers. Install it with game::GameAds::SetAdapter.
+// An advert adapter whose answers the test scripts: ready or not, earned or refused, answered at
+// once or held until the test answers. It stands in front of the game's own adapter (the real
+// engine and kit) through game::GameAds::SetAdapter, for tests of the screens that ask for
+// adverts; the engine itself is tested with the scripted mediation kit.
 
+#include "monetisation/ads/BaseAdsAdapter.h"
 #include "monetisation/ads/GameAds.h"
 
 #include <functional>
@@ -12,28 +15,34 @@
 
 namespace testsupport {
 
-class ScriptedAdsNetwork : public game::IAdsAdapter {
+class ScriptedAdsNetwork : public game::BaseAdsAdapter {
 public:
     bool rewardedReady = true;
     bool interstitialReady = true;
     bool earn = true;               // the answer a shown advert gives
     bool holdRewarded = false;      // rewarded requests wait for AnswerNext
     bool holdInterstitials = false; // interstitial requests wait for AnswerNext
-    std::vector<std::string> shown;  // "rewarded:<placement>", "inter:<placement>"
+    std::vector<std::string> shown;  // "rewarded:<location>", "inter:<location>"
     std::vector<std::function<void(bool)>> waiting;
+
+    ScriptedAdsNetwork() { mInited = true; }
 
     // Holds (or answers at once) every kind of request.
     void HoldAnswers(bool hold) { holdRewarded = holdInterstitials = hold; }
 
-    bool IsRewardedReady(std::string_view) override { return rewardedReady; }
-    bool IsInterstitialReady(std::string_view) override { return interstitialReady; }
-    void ShowRewarded(std::string_view placement, std::function<void(bool)> done) override {
-        shown.push_back("rewarded:" + std::string(placement));
+    bool IsRewardAdAvailable(std::string_view) override { return rewardedReady; }
+    bool IsInterstitialAdAvailable(std::string_view) override { return interstitialReady; }
+    bool ShowAdsReward(Callback done, std::string_view) override {
+        if (!rewardedReady) return false;
+        shown.push_back("rewarded:" + LastLocation(game::AdsType::RewardedVideo));
         Answer(std::move(done), holdRewarded);
+        return true;
     }
-    void ShowInterstitial(std::string_view placement, std::function<void(bool)> done) override {
-        shown.push_back("inter:" + std::string(placement));
+    bool ShowAdsInterstitial(Callback done, std::string_view) override {
+        if (!interstitialReady) return false;
+        shown.push_back("inter:" + LastLocation(game::AdsType::Interstitial));
         Answer(std::move(done), holdInterstitials);
+        return true;
     }
     // Answers the oldest held request.
     void AnswerNext(bool result) {
@@ -49,11 +58,19 @@ public:
     }
 
 private:
-    void Answer(std::function<void(bool)> done, bool hold) {
-        if (hold)
+    static std::string LastLocation(game::AdsType type) {
+        game::AdsManager* ads = game::AdsManager::IsInstanceValid() ? game::AdsManager::I() : nullptr;
+        if (!ads) return {};
+        const auto& data = ads->LastShowData(type);
+        if (!data) return {};
+        return data->Text("location").value_or("");
+    }
+    void Answer(Callback done, bool hold) {
+        if (hold) {
             waiting.push_back(std::move(done));
-        else
+        } else {
             done(earn);
+        }
     }
 };
 

@@ -46,10 +46,9 @@ Vec2 UpRotated(float degrees) {
 
 // A rewarded request answers only when it was shown or the network is missing; a screen that
 // waits for it must know beforehand whether an answer can come at all.
-bool RewardWillAnswer(std::string_view location) {
+bool RewardWillAnswer() {
     if (!Utility::HasInternet()) return true;
-    IAdsAdapter* adapter = GameAds::Adapter();
-    return GameAds::IsRewardAvailable(location) && adapter && !adapter->IsFullscreenShowing();
+    return GameAds::IsRewardAvailable({}, {}, false) && !GameAds::IsFullscreenAdShowing();
 }
 
 }  // namespace
@@ -147,7 +146,7 @@ void CompleteRewardNewPopup::OnButtonClaimAdsClick() {
     bar_.Pause();
     const int frozen = xValue;
     const int serial = serial_;
-    const bool willAnswer = RewardWillAnswer(kAdsLocation);
+    const bool willAnswer = RewardWillAnswer();
     advertPending_ = true;
     auto answered = std::make_shared<bool>(false);
     engine::Handle<CompleteRewardNewPopup> self(this);

@@ -55,10 +55,9 @@ void SetInteractable(const engine::Handle<Button>& h, bool on) {
 }
 
 // See the gift popup: a rewarded request that cannot be shown never answers.
-bool RewardWillAnswer(std::string_view location) {
+bool RewardWillAnswer() {
     if (!Utility::HasInternet()) return true;
-    IAdsAdapter* adapter = GameAds::Adapter();
-    return GameAds::IsRewardAvailable(location) && adapter && !adapter->IsFullscreenShowing();
+    return GameAds::IsRewardAvailable({}, {}, false) && !GameAds::IsFullscreenAdShowing();
 }
 
 int AdsInterStart() {
@@ -492,7 +491,7 @@ void CompletePopup::OnButtonWatchAdsClicked() {
     if (leaving_ || advertPending_) return;
     Button* button = ButtonWatchAds.Get();
     if (button && !button->Interactable()) return;
-    const bool willAnswer = RewardWillAnswer(kAdsLocation);
+    const bool willAnswer = RewardWillAnswer();
     advertPending_ = true;
     SetInteractable(ButtonWatchAds, false);
     auto answered = std::make_shared<bool>(false);

@@ -49,9 +49,8 @@ int MovesForOffer(int offer) {
 // (offline) or never (none ready, another one up).
 bool AdvertWillAnswerLater() {
     if (!Utility::HasInternet()) return false;
-    if (!GameAds::IsRewardAvailable(OutOfBubblesPopup::kAdsLocation, {}, false)) return false;
-    IAdsAdapter* adapter = GameAds::Adapter();
-    return adapter && !adapter->IsFullscreenShowing();
+    if (!GameAds::IsRewardAvailable({}, {}, false)) return false;
+    return !GameAds::IsFullscreenAdShowing();
 }
 
 }  // namespace

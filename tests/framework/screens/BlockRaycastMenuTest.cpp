@@ -139,16 +139,24 @@ TEST_F(BlockRaycastMenuTest, ThePlainFormForgetsTheTip) {
 TEST_F(BlockRaycastMenuTest, ATipOverAPopupLooksRight) {
     StartRenderer();
     CanvasManager::Push(kProbeHome);
+    Step(2);
+    auto home = Photograph("screen-probe-home");
     CanvasManager::Push(std::string(GlobalInfo::UIComingSoonPopup));
     Seconds(0.5);
     GameObject* bubble = kit::AddImage(CanvasManager::GetMenu(kProbeHome)->gameObject(), "Bubble", "tooltip",
                                        {0.5f, 0.5f}, {0, 620}, {640, 200}, engine::ui::ImageType::Sliced)
                              ->gameObject();
-    kit::AddBodyText(bubble, "MessageComingSoon_Name", {0.5f, 0.5f}, {0, 0}, {560, 150}, 50);
+    engine::ui::Text* tipText = kit::AddBodyText(bubble, "MessageComingSoon_Name", {0.5f, 0.5f}, {0, 0}, {560, 150}, 50);
     PushTip(bubble, 0.2f, {}, {});
     Step(2);
     auto shot = Photograph("screen-block-raycast-tip");
-    EXPECT_GT(ColourCount(shot), 150);
+    ExpectPopupDrawn(home, shot, CanvasManager::GetMenu(std::string(GlobalInfo::UIComingSoonPopup))->gameObject());
+    // The tip's bubble is drawn over the dimmed popup, its text inside it.
+    const Picture picture = Load(shot);
+    const engine::Rect tip = PixelRectOf(bubble);
+    const Rgb8 paper = picture.At({tip.x + tip.w * 0.06f, tip.y + tip.h * 0.5f});
+    EXPECT_GT(paper.r + paper.g + paper.b, 500) << "the tip's bubble is light";
+    EXPECT_GT(picture.CountUnlike(PixelRectOf(tipText->gameObject()), paper, 150), 50) << "no ink in the tip's text";
 }
 
 }  // namespace

@@ -110,10 +110,30 @@ TEST_F(LoadingMenuTest, ClosedEarlyTheActionStillRunsOnceAndTheNextOpeningKeepsI
 
 TEST_F(LoadingMenuTest, LooksLikeTheGame) {
     StartRenderer();
-    PushLoading([] {});
+    LoadingMenu* menu = PushLoading([] {});
     Seconds(0.4);
     auto shot = Photograph("screen-loading");
-    EXPECT_GT(ColourCount(shot), 200);
+    const Picture picture = Load(shot);
+    ASSERT_GT(picture.w, 0);
+    GameObject* root = menu->gameObject();
+    // The sky at the top of the screen.
+    const Rgb8 sky = picture.At({picture.w * 0.1f, 6});
+    EXPECT_GT(sky.b, sky.r + 40) << "sky " << sky.r << "," << sky.g << "," << sky.b;
+    // The title's golden letters inside its box.
+    const engine::Rect title = PixelRectOf(root->Find("Title"));
+    int gold = 0;
+    for (int y = int(title.y); y < int(title.y + title.h); ++y)
+        for (int x = int(title.x); x < int(title.x + title.w); ++x) {
+            const Rgb8 c = picture.At({float(x), float(y)});
+            if (c.r > 220 && c.g > 170 && c.b < 140) ++gold;
+        }
+    EXPECT_GT(gold, 500) << "the title's letters";
+    // The bar's filled part differs from its empty trough.
+    const engine::Rect trough = PixelRectOf(root->Find("ProgressBar"));
+    EXPECT_GT(Fill(menu), 0.05f);
+    const Rgb8 filled = picture.At({trough.x + trough.w * 0.04f, trough.y + trough.h * 0.5f});
+    const Rgb8 empty = picture.At({trough.x + trough.w * 0.93f, trough.y + trough.h * 0.5f});
+    EXPECT_GT(filled.Distance(empty), 90) << "filled " << filled.r << "," << filled.g << "," << filled.b;
 }
 
 }  // namespace

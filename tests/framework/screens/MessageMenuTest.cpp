@@ -147,7 +147,22 @@ TEST_F(MessageMenuTest, LooksLikeTheGame) {
     MessageMenu::Show(eMessageText::ReachLevel, {"90"});
     Seconds(0.6);
     auto shot = Photograph("screen-message-toast");
-    EXPECT_GT(ColourCount(shot), 20);
+    const Picture picture = Load(shot);
+    ASSERT_GT(picture.w, 0);
+    GameObject* toast = CanvasManager::GetMenu(std::string(GlobalInfo::UIMessageMenu))->gameObject();
+    // The dark plate near its left end, and white letters inside the text's box.
+    const engine::Rect plate = PixelRectOf(toast->Find("Rect"));
+    const Rgb8 dark = picture.At({plate.x + plate.w * 0.03f, plate.y + plate.h * 0.5f});
+    EXPECT_GT(dark.b, dark.g) << "plate " << dark.r << "," << dark.g << "," << dark.b;
+    EXPECT_LT(dark.r + dark.g + dark.b, 450);
+    const engine::Rect text = PixelRectOf(toast->Find("Rect/TextMessage"));
+    int white = 0;
+    for (int y = int(text.y); y < int(text.y + text.h); ++y)
+        for (int x = int(text.x); x < int(text.x + text.w); ++x) {
+            const Rgb8 c = picture.At({float(x), float(y)});
+            if (c.r > 220 && c.g > 220 && c.b > 220) ++white;
+        }
+    EXPECT_GT(white, 80) << "the message's letters";
 }
 
 }  // namespace

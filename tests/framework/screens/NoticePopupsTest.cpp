@@ -106,14 +106,18 @@ TEST_F(NoticePopupsTest, ComingSoonBackKeyUsesTheOkButtonWhenThereIsNoCloseButto
 TEST_F(NoticePopupsTest, PopupsLookLikeTheGame) {
     StartRenderer();
     CanvasManager::Push(kProbeHome);
+    Step(2);
+    auto home = Photograph("screen-probe-home");
     PushNoNetwork();
+    Seconds(0.5);
     auto noNetwork = Photograph("screen-no-network");
-    EXPECT_GT(ColourCount(noNetwork), 150);
+    ExpectPopupDrawn(home, noNetwork, CanvasManager::GetMenu(std::string(GlobalInfo::UINoNetworkPopup))->gameObject());
     Key(engine::Key::Escape);
 
     PushComingSoon();
+    Seconds(0.5);
     auto comingSoon = Photograph("screen-coming-soon");
-    EXPECT_GT(ColourCount(comingSoon), 150);
+    ExpectPopupDrawn(home, comingSoon, CanvasManager::GetMenu(std::string(GlobalInfo::UIComingSoonPopup))->gameObject());
 }
 
 }  // namespace

@@ -185,6 +185,72 @@ protected:
         }
         return path;
     }
+    struct Rgb8 {
+        int r = 0, g = 0, b = 0;
+        int Distance(const Rgb8& o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
+    };
+    // The pixels of a photograph (RGB), row by row from the top.
+    struct Picture {
+        int w = 0, h = 0;
+        std::vector<Rgb8> pixels;
+        Rgb8 At(Vec2 p) const {
+            const int x = std::clamp(static_cast<int>(p.x), 0, w - 1), y = std::clamp(static_cast<int>(p.y), 0, h - 1);
+            return pixels[static_cast<std::size_t>(y * w + x)];
+        }
+        // Pixels inside the rectangle that differ from the colour by more than the tolerance.
+        int CountUnlike(const engine::Rect& r, Rgb8 colour, int tolerance) const {
+            int n = 0;
+            for (int y = std::max(0, int(r.y)); y < std::min(h, int(r.y + r.h)); ++y)
+                for (int x = std::max(0, int(r.x)); x < std::min(w, int(r.x + r.w)); ++x)
+                    if (pixels[static_cast<std::size_t>(y * w + x)].Distance(colour) > tolerance) ++n;
+            return n;
+        }
+    };
+    static Picture Load(const std::filesystem::path& png) {
+        Picture out;
+        SDL_Surface* loaded = IMG_Load(png.string().c_str());
+        if (!loaded) return out;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        if (!s) return out;
+        out.w = s->w;
+        out.h = s->h;
+        out.pixels.resize(static_cast<std::size_t>(s->w * s->h));
+        auto* bytes = static_cast<const uint8_t*>(s->pixels);
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x) {
+                const uint8_t* p = bytes + y * s->pitch + x * 4;
+                out.pixels[static_cast<std::size_t>(y * s->w + x)] = {p[0], p[1], p[2]};
+            }
+        SDL_FreeSurface(s);
+        return out;
+    }
+    // The cream of the popup panels: light and warm.
+    static bool IsPanelCream(Rgb8 c) { return c.r > 200 && c.g > 160 && c.b > 110 && c.r >= c.b + 20; }
+    static engine::Rect PixelRectOf(GameObject* object) { return engine::ui::RectOf(object)->PixelRect(); }
+    // A popup as drawn: the cream panel at the centre-left of its body (clear of its text), the
+    // scene behind it dimmed, and the title's ink inside the title's box.
+    void ExpectPopupDrawn(const std::filesystem::path& before, const std::filesystem::path& after, GameObject* popupRoot) {
+        ASSERT_NE(popupRoot, nullptr);
+        GameObject* body = popupRoot->Find("Panel/Body");
+        ASSERT_NE(body, nullptr);
+        const Picture a = Load(before), b = Load(after);
+        ASSERT_GT(b.w, 0);
+        const engine::Rect panel = PixelRectOf(body);
+        const Rgb8 cream = b.At({panel.x + panel.w * 0.08f, panel.y + panel.h * 0.55f});
+        EXPECT_TRUE(IsPanelCream(cream)) << "panel pixel " << cream.r << "," << cream.g << "," << cream.b;
+        // A corner of the screen, far from the panel: the dim backdrop darkens what was there.
+        const Vec2 corner{4, 4};
+        const Rgb8 was = a.At(corner), dimmed = b.At(corner);
+        EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, (was.r + was.g + was.b) * 6 / 10 + 30)
+            << "corner " << was.r << "," << was.g << "," << was.b << " -> " << dimmed.r << "," << dimmed.g << "," << dimmed.b;
+        if (GameObject* title = popupRoot->Find("Panel/Ribbon/TitleArea/Title")) {
+            const engine::Rect box = PixelRectOf(title);
+            const Rgb8 ribbon = b.At({box.x + 2, box.y + 2});
+            EXPECT_GT(b.CountUnlike(box, ribbon, 120), 30) << "no ink in the title's box";
+        }
+    }
+
     // How many distinct colours (to 4 bits a channel) a picture has: a screen of real art has
     // hundreds, an empty or broken frame a handful.
     static int ColourCount(const std::filesystem::path& png) {

@@ -152,7 +152,8 @@ TEST_F(ClearTest, CloudLeftAloneIsDestroyedOnceAndCountsAsDropped) {
     EXPECT_TRUE(h.Board().Board().RootBalls().size() == 1u);
     // Pops 30, the drop pass 1 x 1 x 40; the cloud never falls, so no drop score for it.
     EXPECT_EQ(s.score, 30 + 40);
-    EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "despawn"));
+    // A cloud handed back to its pool twice, or to none, is what the pool warns about.
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "pool"));
     ExpectBookKept(h);
 }
 

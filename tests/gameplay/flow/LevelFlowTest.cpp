@@ -150,7 +150,7 @@ TEST(LevelFlowSkipTest, SkipCreditsTheRestOfTheRunOnceWheneverItIsTapped) {
         h.Release(*aim);
         ASSERT_TRUE(h.RunUntil([&] { return flow.scoreAtWin.has_value(); }, 600));
         h.Step(framesAfterWin);
-        if (!flow.IsFinishing()) GTEST_SKIP() << "the run ended before the tap";
+        ASSERT_TRUE(flow.IsFinishing()) << "the bonus run ended before the tap";
         // The banner goes once the last bonus ball has popped; a tap may still land that frame.
         if (h.Board().CountSequenceDestroy > 0) {
             EXPECT_TRUE(flow.IsSkipBannerShown());

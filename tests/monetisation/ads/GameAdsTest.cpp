@@ -4,6 +4,8 @@
 
 #include "state/GlobalInfo.h"
 #include "framework/ui/CanvasManager.h"
+#include "gameplay/board/LevelManager.h"
+#include "monetisation/ads/AdsManager.h"
 #include "services/remoteconfig/GameRemoteConfig.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/ScriptedAdsNetwork.h"
@@ -139,6 +141,92 @@ TEST_F(GameAdsTest, RewardedAnswersOnceOrNotAtAllWhenNoneIsReady) {
     EXPECT_FALSE(result);
     game.Step(2);
     EXPECT_NE(game.Screen("Popup/NoNetworkPopup"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The pacing of the level transitions: location x play time x the force flag x the remote order.
+TEST_F(GameAdsTest, PacingTable) {
+    struct Case {
+        const char* location;
+        float playTime;
+        bool flag;
+        const char* order;  // the remote order: "" none, "1;time_60" a time limit, "1;3" a count
+        bool shows;
+        bool flagAfter;
+    };
+    const Case cases[] = {
+        {"pause_replay", 30.0f, false, "", false, false},
+        {"pause_replay", 30.1f, false, "", true, false},
+        {"pause_replay", 30.0f, true, "", false, true},  // the flag is not this location's
+        {"win_next", 100.0f, false, "", false, true},
+        {"win_next", 100.1f, false, "", true, false},
+        {"win_replay", 30.0f, true, "", true, false},
+        {"lose_replay", 100.0f, true, "", true, false},
+        {"lose_replay", 100.1f, true, "", true, false},
+        {"win_quit", 0.0f, false, "", true, false},
+        {"lose_quit", 0.0f, true, "", true, true},
+        {"interrupt", 30.0f, false, "", true, false},
+        // A time entry of 60 s from level 1.
+        {"win_next", 60.0f, false, "1;time_60", false, true},
+        {"win_next", 60.1f, false, "1;time_60", true, false},
+        {"win_next", 30.0f, true, "1;time_60", true, false},
+        // A count entry: the first counted transition of a run shows, the flag is left alone.
+        {"win_next", 500.0f, true, "1;3", true, true},
+        {"pause_replay", 30.1f, false, "1;3", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.location) + " " + std::to_string(c.playTime) + " flag " + std::to_string(c.flag) +
+                     " order '" + c.order + "'");
+        game::GameAds::Reset();
+        game::GameAds::SetAdapter(ads);
+        game::GameRemoteConfig* remote = game::GameRemoteConfig::I();
+        remote->SetData(std::string(R"({"AdsInterOrder":")") + c.order + "\"}");
+        remote->OnAllDataLoaded();
+        ASSERT_EQ(remote->UseAdsInterOrder(), std::string(c.order).size() > 0);
+        playTime = c.playTime;
+        game::GameAds::sIsForceShowAdsInter = c.flag;
+        bool showed = false;
+        const auto answer = Inter(c.location, &showed);
+        EXPECT_EQ(showed, c.shows);
+        EXPECT_EQ(answer, true);  // shown and closed, or not asked for: both answer true
+        EXPECT_EQ(game::GameAds::sIsForceShowAdsInter, c.flagAfter);
+    }
+}
+
+TEST_F(GameAdsTest, AnOrderOfThreeAtLevelTwelveShowsTheFirstAndEveryThirdAfter) {
+    game::GameRemoteConfig* remote = game::GameRemoteConfig::I();
+    remote->SetData(R"({"AdsInterOrder":"10;3"})");
+    remote->OnAllDataLoaded();
+    game::LevelManager::I()->LevelIndex = 11;
+    ASSERT_EQ(game::LevelManager::I()->LevelView(), 12);
+    std::vector<bool> pattern;
+    for (int i = 0; i < 4; ++i) {
+        bool showed = false;
+        Inter("lose_replay", &showed);
+        pattern.push_back(showed);
+    }
+    EXPECT_EQ(pattern, (std::vector<bool>{true, false, false, true}));
+    // Below the first entry nothing shows, though the count still grows.
+    game::LevelManager::I()->LevelIndex = 3;
+    const int count = game::GameAds::sInterstitialCount;
+    bool showed = true;
+    Inter("win_next", &showed);
+    EXPECT_FALSE(showed);
+    EXPECT_EQ(game::GameAds::sInterstitialCount, count + 1);
+}
+
+TEST_F(GameAdsTest, APlayerWhoRemovedAdvertsHearsFalseOnlyWhenTheRulesAskForOne) {
+    // Adverts removed: the rules still decide, and a decided advert answers false.
+    game::AdsManager::I()->PurchaseRemoveAds();
+    bool showed = true;
+    playTime = 10;
+    EXPECT_EQ(Inter("win_next", &showed), true) << "not asked for: true";
+    EXPECT_FALSE(showed);
+    EXPECT_EQ(Inter("win_quit", &showed), false) << "asked for but removed: false";
+    EXPECT_FALSE(showed);
 }
 
 }  // namespace

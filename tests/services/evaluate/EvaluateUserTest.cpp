@@ -300,7 +300,7 @@ TEST_F(EvaluateUserTest, TheWindowEndAndTheBonusPrice) {
 
 TEST_F(EvaluateUserTest, StoredTimesAreTheSameUnderADecimalCommaLocale) {
     testsupport::CommaDecimalLocale german;
-    if (!german.Active()) GTEST_SKIP() << "no comma-decimal locale on this machine";
+    ASSERT_TRUE(german.Active()) << "no comma-decimal locale: ./test installs Debian's locales package for it";
     SetRemote(R"({"X2Reward":"1.5;3;0.5;4;5"})");
     EXPECT_EQ(eval->GetMultiplyReward(), 2);
     EXPECT_EQ(R().NextFirstMultiplyTime, "2024-03-15 11:30:00");

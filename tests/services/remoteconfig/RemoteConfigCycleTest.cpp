@@ -247,7 +247,7 @@ TEST_F(RemoteConfigCycleTest, FirstLaunchEventOnceAndOnlyWithTheAnalyticsHub) {
 
 TEST_F(RemoteConfigCycleTest, ReceivedNumbersReadTheSameUnderADecimalCommaLocale) {
     testsupport::CommaDecimalLocale german;
-    if (!german.Active()) GTEST_SKIP() << "no comma-decimal locale on this machine";
+    ASSERT_TRUE(german.Active()) << "no comma-decimal locale: ./test installs Debian's locales package for it";
     Load();
     service->SetRemoteValues({{"daily_offer_time", "2.5"}, {"offer_time_frequency", "1.5;3;0.5"}});
     StartAndSettle();

@@ -278,7 +278,7 @@ TEST_F(RemoteConfigValuesTest, EveryParserFollowsItsPositionRules) { RunParseTab
 
 TEST_F(RemoteConfigValuesTest, TheSameTextsGiveTheSameValuesUnderADecimalCommaLocale) {
     testsupport::CommaDecimalLocale german;
-    if (!german.Active()) GTEST_SKIP() << "no comma-decimal locale on this machine";
+    ASSERT_TRUE(german.Active()) << "no comma-decimal locale: ./test installs Debian's locales package for it";
     ASSERT_DOUBLE_EQ(std::strtod("1,5", nullptr), 1.5) << "the locale really reads a decimal comma";
     RunParseTable(env, app);
     // The record's float survives the save file too.
