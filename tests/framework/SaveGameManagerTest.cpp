@@ -425,8 +425,11 @@ TEST_F(SaveGameManagerTest, AFifoInPlaceOfACopyNeitherHangsNorLosesTheOtherCopy)
         a2.Set(7);
         ASSERT_TRUE(save().Save(true, true, true));
         EXPECT_NE(Plain().find(R"(\"value\":7)"), std::string::npos);
-        for (auto [kind, name] : {std::pair{c.main, std::string(kMain)}, std::pair{c.backup, kBackup}})
-            if (kind == Fifo) EXPECT_TRUE(fs::is_fifo(env.File(name + ".unreadable"))) << name;  // kept aside
+        for (auto [kind, name] : {std::pair{c.main, std::string(kMain)}, std::pair{c.backup, kBackup}}) {
+            if (kind == Fifo) {
+                EXPECT_TRUE(fs::is_fifo(env.File(name + ".unreadable"))) << name;  // kept aside
+            }
+        }
     }
 }
 
