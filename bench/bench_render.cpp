@@ -60,7 +60,9 @@ void AddText(DrawList& dl, const std::vector<std::string>& lines) {
 }
 
 // The whole frame as the game draws it: sprite components through the camera, then an overlay
-// laying out and drawing the text, rasterised into the offscreen target.
+// laying out and drawing the text, rasterised into the offscreen target. range(1) says what
+// changes between frames: 0 everything (the whole target is drawn each frame), 1 nothing (a still
+// screen: the draw list is built and compared, nothing is rasterised), 2 one ball moving.
 void BM_RenderFrame(benchmark::State& state) {
     AppOptions options;
     options.headless = true;
@@ -83,7 +85,13 @@ void BM_RenderFrame(benchmark::State& state) {
     Renderer::I().AddOverlay(0, [&](DrawList& dl) { AddText(dl, lines); });
     Renderer::I().RenderFrame();  // glyphs rasterised and textures prepared once
     SoftwareRasterizer::SetThreadCount(int(state.range(0)));
+    const int64_t change = state.range(1);
+    GameObject* mover = app.GetScene().CreateObject("mover");
+    mover->AddComponent<SpriteRenderer>()->sprite = sprite;
+    int frame = 0;
     for (auto _ : state) {
+        if (change == 0) Renderer::I().Rasterizer().Invalidate();
+        if (change == 2) mover->transform().SetPosition({-2.0f + 0.01f * float(frame++ % 400), 0.5f});
         Renderer::I().RenderFrame();
         benchmark::DoNotOptimize(Renderer::I().ReadPixel(270, 480));
     }
@@ -91,7 +99,13 @@ void BM_RenderFrame(benchmark::State& state) {
     SoftwareRasterizer::SetThreadCount(0);
 }
 // Drawn on one thread, and on up to four.
-BENCHMARK(BM_RenderFrame)->Arg(1)->Arg(4)->ArgName("threads")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFrame)
+    ->Args({1, 0})
+    ->Args({4, 0})
+    ->Args({4, 1})
+    ->Args({4, 2})
+    ->ArgNames({"threads", "change"})
+    ->Unit(benchmark::kMillisecond);
 
 // The parts on their own: rasterising prepared lists of sprites, of text, and laying out the text.
 // On one thread. scale 0: drawn at their size; 1: at 70 to 90 pixels (filtered copies made once,

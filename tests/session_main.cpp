@@ -301,9 +301,59 @@ bool RunSpecials(testsupport::GameHarness& game, const std::string& folder, int 
     return true;
 }
 
+// A level with random-colour chains played for its looks: the chains in their colours, the aim
+// line's breathing dots, a shot's trail in flight, the bursts of a clear and the fireworks of the
+// bonus run.
+bool RunEffects(testsupport::GameHarness& game, const std::string& folder, int levelIndex) {
+    game.StepSeconds(6);
+    game::GameData* data = game::GameData::I();
+    if (!data) return Fail("no player data");
+    for (int i = 0; i <= levelIndex && size_t(i) < data->Data.Levels.size(); ++i)
+        data->Data.Levels[size_t(i)].IsUnlocked = true;
+    data->SetMaxLevelPlayed(levelIndex);
+    game::CanvasManager::PopAllLayer(game::eUILayer::Popup);
+    game::StartNormalLevel(levelIndex);
+    Recorder rec(game, folder);
+    auto shot = [&](const std::string& name) { game.Screenshot(folder + "/" + name); };
+    if (!rec.Until([] { return Session() && Ready(); }, 20, 0.8)) return Fail("the level did not start");
+    for (int i = 0; i < 3; ++i) {
+        if (game.Screen("Popup/NewItemPopup"))
+            game.TapNamed("Popup/NewItemPopup", "ButtonPlay") || game.TapNamed("Popup/NewItemPopup", "ButtonQuit");
+        rec.Seconds(0.8);
+        if (game::InGameTutorial::IsShown()) game::InGameTutorial::I()->HideTutorial();
+    }
+    rec.Until([] { return Ready(); }, 20, 0.4);
+    testsupport::AimChoice aim = testsupport::ChooseAim(*LevelManager::I());
+    if (!aim.found) return Fail("no aim");
+    LevelManager::I()->Line->UpdateLine(LevelManager::I()->LauncherPoint(), aim.direction);
+    game.Step(1);
+    shot("effects-01-chains-and-aim.png");
+    rec.Tap(testsupport::TapPointFor(*LevelManager::I(), aim.direction));
+    game.Step(5);
+    shot("effects-02-trail.png");
+    rec.Until([] { return LevelManager::I()->BoardState != game::BoardState::BallMoving; }, 3, 0.0);
+    game.Step(6);
+    shot("effects-03-clear.png");
+    bool fireworks = false;
+    PlayLevel(rec, game, false, "", -1, "", {}, [&] {
+        if (!fireworks && LevelManager::I()->Firework && LevelManager::I()->Firework->ActiveSelf()) {
+            fireworks = true;
+            game.StepSeconds(1.0);
+            shot("effects-04-bonus-fireworks.png");
+        }
+        return false;
+    });
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--effects") {
+        testsupport::GameHarness game;
+        if (!game.Boot()) return 1;
+        return RunEffects(game, argv[2], std::atoi(argv[3])) ? 0 : 1;
+    }
     if (argc == 4 && std::string(argv[1]) == "--specials") {
         testsupport::GameHarness game;
         if (!game.Boot()) return 1;
@@ -311,7 +361,8 @@ int main(int argc, char** argv) {
     }
     if (argc != 3) {
         std::cerr << "usage: zep_session SCRIPT.txt PICTURE_FOLDER\n"
-                     "       zep_session --specials PICTURE_FOLDER LEVEL_INDEX\n";
+                     "       zep_session --specials PICTURE_FOLDER LEVEL_INDEX\n"
+                     "       zep_session --effects PICTURE_FOLDER LEVEL_INDEX\n";
         return 2;
     }
     testsupport::GameHarness game;

@@ -133,40 +133,6 @@ void BuildSprites(State& st) {
     auto started = std::chrono::steady_clock::now();
     const auto& catalogue = art::SpriteCatalogue();
 
-    // Paint every sprite on its own. Sprites share nothing while they are painted, so a few
-    // worker threads split the list; they are joined before anything is published. The largest
-    // go first: a big background picked up last would leave every other worker idle behind it.
-    std::vector<std::unique_ptr<Texture>> painted(catalogue.size());
-    std::vector<size_t> paintOrder(catalogue.size());
-    std::iota(paintOrder.begin(), paintOrder.end(), size_t(0));
-    std::stable_sort(paintOrder.begin(), paintOrder.end(), [&](size_t a, size_t b) {
-        return catalogue[a].width * catalogue[a].height > catalogue[b].width * catalogue[b].height;
-    });
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t k = next++; k < paintOrder.size(); k = next++) {
-            size_t i = paintOrder[k];
-            const auto& recipe = catalogue[i];
-            art::Canvas canvas(recipe.width, recipe.height);
-            recipe.draw(canvas);
-            auto t = std::make_unique<Texture>(recipe.width, recipe.height);
-            canvas.CopyTo(*t, 0, 0);
-            painted[i] = std::move(t);
-        }
-    };
-    unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    std::vector<std::thread> threads;
-    for (unsigned w = 1; w < workers; ++w) {
-        try {
-            threads.emplace_back(work);
-        } catch (const std::system_error& e) {
-            Log::Warning("Art: painting with {} threads ({})", threads.size() + 1, e.what());
-            break;
-        }
-    }
-    work();
-    for (auto& t : threads) t.join();
-
     // Pack the atlas sprites, tallest first, each as high up a page as it fits.
     std::vector<size_t> order(catalogue.size());
     std::iota(order.begin(), order.end(), size_t(0));
@@ -201,6 +167,44 @@ void BuildSprites(State& st) {
         pages.push_back(std::move(t));
     }
 
+    // Paint every sprite on its own, straight into its place on its page (so no sprite is held
+    // twice). Sprites share nothing while they are painted, so a few worker threads split the
+    // list; they are joined before anything is published. The largest go first: a big
+    // background picked up last would leave every other worker idle behind it.
+    std::vector<std::unique_ptr<Texture>> painted(catalogue.size());
+    std::vector<size_t> paintOrder(catalogue.size());
+    std::iota(paintOrder.begin(), paintOrder.end(), size_t(0));
+    std::stable_sort(paintOrder.begin(), paintOrder.end(), [&](size_t a, size_t b) {
+        return catalogue[a].width * catalogue[a].height > catalogue[b].width * catalogue[b].height;
+    });
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t k = next++; k < paintOrder.size(); k = next++) {
+            size_t i = paintOrder[k];
+            const auto& recipe = catalogue[i];
+            art::Canvas canvas(recipe.width, recipe.height);
+            recipe.draw(canvas);
+            auto t = std::make_unique<Texture>(recipe.width, recipe.height);
+            canvas.CopyTo(*t, 0, 0);
+            if (recipe.ownTexture)
+                painted[i] = std::move(t);
+            else
+                Blit(*t, *pages[size_t(places[i].page)], places[i].x, places[i].y);  // disjoint slots
+        }
+    };
+    unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    std::vector<std::thread> threads;
+    for (unsigned w = 1; w < workers; ++w) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error& e) {
+            Log::Warning("Art: painting with {} threads ({})", threads.size() + 1, e.what());
+            break;
+        }
+    }
+    work();
+    for (auto& t : threads) t.join();
+
     std::vector<std::shared_ptr<const Texture>> own;
     for (size_t i = 0; i < catalogue.size(); ++i) {
         const auto& recipe = catalogue[i];
@@ -213,7 +217,6 @@ void BuildSprites(State& st) {
             own.push_back(texture);
         } else {
             texture = pages[size_t(places[i].page)];
-            Blit(*painted[i], *texture, places[i].x, places[i].y);
             rect = {float(places[i].x), float(places[i].y), float(recipe.width), float(recipe.height)};
         }
         if (st.sprites.count(recipe.name) != 0) Log::Error("Art: sprite name {} is drawn twice; the first is kept", recipe.name);

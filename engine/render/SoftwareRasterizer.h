@@ -91,7 +91,7 @@ public:
 
     static constexpr int64_t kEvictAfterFrames = 300;
     static constexpr int64_t kResampleEvictAfterFrames = 30;
-    static constexpr size_t kResampleBudgetBytes = size_t(48) << 20;
+    static constexpr size_t kResampleBudgetBytes = size_t(16) << 20;
 
     // A texture as the rasterizer reads it: premultiplied RGBA8 in Pixel byte order.
     struct Prepared {

@@ -157,6 +157,9 @@ struct SaveGameManager::Writer {
         bool hasBackup;
         FileState state;
         std::string key;
+        // Set when the bytes are still to be built from these records: the text and the
+        // scrambling are done here, off the game's thread.
+        const LoadGameDictionary* records = nullptr;
     };
 
     std::mutex mutex;
@@ -187,7 +190,15 @@ struct SaveGameManager::Writer {
             lock.unlock();
             bool ok = false;
             try {
-                ok = WriteFile(job.folder, job.fileName, job.bytes, job.hasBackup, job.state, job.key);
+                if (job.records) {
+                    job.bytes = engine::ToJson(*job.records);
+                    if (!job.bytes.empty()) SimpleEncrypt(job.bytes, job.key);
+                }
+                if (job.bytes.empty())
+                    engine::Log::Error("the save file {} could not be built; changes stay marked for the next save",
+                                       job.fileName);
+                else
+                    ok = WriteFile(job.folder, job.fileName, job.bytes, job.hasBackup, job.state, job.key);
             } catch (...) {
                 ok = false;
             }
@@ -473,16 +484,16 @@ bool SaveGameManager::SaveInBackground(bool mandatory, bool optional, bool hasBa
     bool handed = false;
     for (SaveSet* set : {mandatory ? &mMandatory : nullptr, optional ? &mOptional : nullptr}) {
         if (!set) continue;
-        auto write = PrepareSet(*set, hasBackup);
+        auto write = PrepareSet(*set, hasBackup, /*buildBytes=*/false);
         if (!write) continue;
         // Settled for now; a failed write marks them again when its result comes in.
         for (auto& owner : write->owners)
             if (owner.Alive()) owner.owner->SetDataChanged(false);
-        Writer::Job job{writer_->nextId++, Utility::GetSavePath(), write->fileName, std::move(write->bytes),
-                        write->hasBackup, write->state, write->key};
-        const std::uint64_t id = job.id;
-        write->bytes.clear();
-        writer_->waiting.emplace(id, std::move(*write));
+        const std::uint64_t id = writer_->nextId++;
+        // The records stay where Finish will take them from; nothing touches them until the
+        // writer has reported this job.
+        const PreparedWrite& held = writer_->waiting.emplace(id, std::move(*write)).first->second;
+        Writer::Job job{id, Utility::GetSavePath(), held.fileName, {}, held.hasBackup, held.state, held.key, &held.dict};
         {
             std::lock_guard lock(writer_->mutex);
             writer_->jobs.push_back(std::move(job));
@@ -496,7 +507,8 @@ bool SaveGameManager::SaveInBackground(bool mandatory, bool optional, bool hasBa
     return handed;
 }
 
-std::optional<SaveGameManager::PreparedWrite> SaveGameManager::PrepareSet(SaveSet& set, bool hasBackup) {
+std::optional<SaveGameManager::PreparedWrite> SaveGameManager::PrepareSet(SaveSet& set, bool hasBackup,
+                                                                          bool buildBytes) {
     bool anyChanged = false;
     for (const auto& entry : set.entries) {
         if (!entry.Alive()) continue;
@@ -545,6 +557,10 @@ std::optional<SaveGameManager::PreparedWrite> SaveGameManager::PrepareSet(SaveSe
         write.dict.Set(entry.key, std::move(text));
     }
 
+    if (!buildBytes) {
+        if (!StoreKey(write)) return std::nullopt;
+        return write;
+    }
     std::string plain = engine::ToJson(write.dict);
     if (plain.empty() || !PrepareBytes(write, std::move(plain))) {
         engine::Log::Error("the save file {} could not be built; changes stay marked for the next save", set.fileName);
@@ -554,6 +570,13 @@ std::optional<SaveGameManager::PreparedWrite> SaveGameManager::PrepareSet(SaveSe
 }
 
 bool SaveGameManager::PrepareBytes(PreparedWrite& write, std::string plain) {
+    if (!StoreKey(write)) return false;
+    SimpleEncrypt(plain, write.key);
+    write.bytes = std::move(plain);
+    return true;
+}
+
+bool SaveGameManager::StoreKey(PreparedWrite& write) {
     write.key = Utility::GetUDID();
     if (write.key.empty()) {
         engine::Log::Error("not saving {}: no device identifier to scramble it with", write.fileName);
@@ -570,8 +593,6 @@ bool SaveGameManager::PrepareBytes(PreparedWrite& write, std::string plain) {
             return false;
         }
     }
-    SimpleEncrypt(plain, write.key);
-    write.bytes = std::move(plain);
     return true;
 }
 

@@ -147,10 +147,14 @@ private:
 
     void Register(SaveSet& set, const std::string& name, ISaveData* data);
     void LoadSet(SaveSet& set);
-    // Builds the set's file when an owner changed; nullopt when there is nothing to write.
-    std::optional<PreparedWrite> PrepareSet(SaveSet& set, bool hasBackup);
+    // Builds the set's file when an owner changed; nullopt when there is nothing to write. Without
+    // buildBytes only the records are gathered (and the key stored): the writer thread builds
+    // the file from them.
+    std::optional<PreparedWrite> PrepareSet(SaveSet& set, bool hasBackup, bool buildBytes = true);
     // Scrambles the plain bytes and makes sure the key is stored; false when it cannot be.
     bool PrepareBytes(PreparedWrite& write, std::string plain);
+    // The key the file is scrambled with, stored before any file that needs it; false when it cannot be.
+    bool StoreKey(PreparedWrite& write);
     // Settles the write: a success stores the records as written and, for a write made on this
     // thread, clears the owners' changed marks (a background write cleared them at hand-over, and
     // a mark set since then is a change the file does not hold yet); a failure marks them again.

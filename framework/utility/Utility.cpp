@@ -117,4 +117,17 @@ void Utility::ResetCaches() {
     sLastInternetCheckTime = -999;
 }
 
+std::string Utility::GroupThousands(long long value) {
+    const bool negative = value < 0;
+    // Digits of the magnitude, safe for the most negative value too.
+    unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    std::string digits = std::to_string(magnitude);
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return negative ? "-" + out : out;
+}
+
 }  // namespace game

@@ -33,6 +33,8 @@ public:
     // "hh:mm:ss" of the time rounded up to whole seconds; hours take as many digits as they need.
     // Negative times read as 0.
     static std::string TimeFormat(float time);
+    // A whole number with its thousands grouped by commas ("1,234,567"; 0 is "0").
+    static std::string GroupThousands(long long value);
 
     // The persistent data folder followed by "/".
     static std::string GetSavePath();

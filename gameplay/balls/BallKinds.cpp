@@ -31,7 +31,11 @@ engine::Task BallWood::DelayDestroyBall(engine::Handle<Ball> originBall, float d
         co_await Ball::DelayDestroyBall(originBall, delay, count, isBig);
         co_return;
     }
-    if (LevelManager* lm = Board()) lm->CountDestroy -= 1;
+    if (LevelManager* lm = Board()) {
+        lm->CountDestroy -= 1;
+        // Splinters: the hit shows even though the ball stays.
+        lm->Hud().ShowPopBurst(transform().Position(), engine::Color::Hex(0xC08A52));
+    }
     // It stays where it is with its hold on the board (an anchor stays an anchor) and scores nothing.
     SetSprite(SpriteFor(Hp));
 }
@@ -194,6 +198,15 @@ bool BallDiamond::BecomesPlain(int t) {
            t == BallKind::MinusMoves || t == BallKind::RandomNoGrow;
 }
 
+void BallDiamond::Init(const BallConfigItem& config) {
+    Ball::Init(config);
+    if (Fx) Fx->SetActive(true);
+}
+
+void BallDiamond::HideFx() {
+    if (Fx) Fx->SetActive(false);
+}
+
 void BallDiamond::RandomColor(const BallConfigItem& config, bool isAnim) {
     const BallConfigItem* item = &config;
     if (BecomesPlain(config.T)) {
@@ -252,7 +265,18 @@ std::vector<std::pair<std::string, BallTemplate>> SpecialBallTemplates() {
                                                       return hole;
                                                   },
                                                   ""});
-    out.emplace_back("BallDiamond", BallTemplate{[](engine::GameObject* root) -> Ball* { return root->AddComponent<BallDiamond>(); }, ""});
+    out.emplace_back("BallDiamond", BallTemplate{[](engine::GameObject* root) -> Ball* {
+                                                    auto* diamond = root->AddComponent<BallDiamond>();
+                                                    diamond->Fx = root->GetScene().CreateObject("Fx", root);
+                                                    diamond->Fx->transform().SetLocalScale(1.3f);
+                                                    auto* glint = diamond->Fx->AddComponent<engine::SpriteRenderer>();
+                                                    glint->sprite = engine::Art::Sprite("sparkle");
+                                                    glint->sortingOrder = 3;
+                                                    glint->color = engine::Color{1, 1, 1, 0.9f};
+                                                    diamond->Fx->AddComponent<BallSpin>()->DegreesPerSecond = 120.0f;
+                                                    return diamond;
+                                                },
+                                                ""});
     out.emplace_back("BallBooster", BallTemplate{[](engine::GameObject* root) -> Ball* {
                                                     auto* ball = root->AddComponent<BallBooster>();
                                                     engine::GameObject* ring = root->GetScene().CreateObject("CircleParticle", root);

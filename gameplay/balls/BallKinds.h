@@ -52,7 +52,7 @@ public:
 // Turns its object at a steady speed while enabled (the black hole's swirl).
 class BallSpin : public engine::Component {
 public:
-    float DegreesPerSecond = -90.0f;
+    float DegreesPerSecond = -300.0f;  // clockwise
     void Update() override;
 };
 
@@ -72,8 +72,12 @@ public:
 // the still kind: those make it the plain ball of that colour.
 class BallDiamond : public Ball {
 public:
+    // The sparkle over the ball while it can still morph.
+    engine::GameObject* Fx = nullptr;
     static bool BecomesPlain(int t);
+    void Init(const BallConfigItem& config) override;
     void RandomColor(const BallConfigItem& config, bool isAnim) override;
+    void HideFx() override;
 };
 
 // A booster's ball on the launcher, with its ring. The board arms it each time it takes one from

@@ -166,6 +166,8 @@ void Ball::OnDespawned() {
 }
 
 void Ball::Despawn() {
+    // The shot's trail rides on the ball; it stays with the board.
+    if (LevelManager* lm = Board(); lm && lm->Trail && lm->Trail->gameObject()->Parent() == gameObject()) lm->DetachTrail();
     auto& pm = engine::PoolManager::I();
     if (pm.IsSpawned(gameObject())) pm.Despawn(gameObject());
 }
@@ -328,11 +330,18 @@ void Ball::PaintRandomColor(const BallConfigItem& config, float delay) {
     }
     Config = config;
     std::string sprite = config.PlaySprite;
-    StartCoroutine([](Ball* self, std::string name, float wait) -> engine::Task {
+    StartCoroutine([](Ball* self, std::string name, engine::Color splash, float wait) -> engine::Task {
         co_await engine::WaitSeconds(wait);
+        // A splash of the new paint, which then fades in over the old colour.
+        if (LevelManager* board = self->Board()) board->Hud().ShowPopBurst(self->transform().Position(), splash);
         co_await engine::WaitSeconds(0.2);
         self->SetSprite(name);
-    }(this, sprite, delay));
+        if (engine::SpriteRenderer* r = self->Render) {
+            r->color = engine::Color{1, 1, 1, 0.35f};
+            engine::Tweens::To(
+                r, [r] { return r->color; }, [r](engine::Color c) { r->color = c; }, engine::Color::White(), 0.25f);
+        }
+    }(this, sprite, config.ColorValue, delay));
 }
 
 // ---- the shot -----------------------------------------------------------------------------------
@@ -342,6 +351,7 @@ void Ball::MoveOnShot(std::vector<engine::Vec2> path, engine::Vec2 targetPoint, 
     if (lm) lm->PlaySound(int(SoundSlot::bubble_shoot));
     IsRoot = isRoot;
     if (lm) lm->BoardState = BS::BallMoving;
+    if (lm) lm->AttachTrail(this);
     isMoving = true;
     isMoveCompleted = false;
     path_ = std::move(path);
@@ -379,6 +389,7 @@ void Ball::FinishFlight() {
     if (!lm) return;
     if (hasTarget_) PlaceAt(target_);
     SetOnBoard();
+    lm->DetachTrail();
     isMoving = false;
     if (!onBoard_) {
         // The cell could not take it: it counts as a shot that flew out.
@@ -393,6 +404,7 @@ void Ball::FinishFlight() {
 
 void Ball::LoseShot() {
     LevelManager* lm = Board();
+    if (lm) lm->DetachTrail();
     isMoving = false;
     isMoveCompleted = true;
     if (!lm) {
@@ -532,6 +544,8 @@ engine::Task Ball::DelayDestroyBall(engine::Handle<Ball> originBall, float delay
         lm->CountDestroy -= 1;
         HasChain = false;
         RefreshOverlay();
+        // The broken links fly off, steel-grey.
+        lm->Hud().ShowPopBurst(transform().Position(), engine::Color::Hex(0xB8C0CC));
         co_return;
     }
     if (Render) Render->sortingOrder = kSortFront;
@@ -568,6 +582,8 @@ engine::Task Ball::ClearColor(int c, float delayTime) {
         keep = DoubleId1;
         DoubleId2 = -100;
     }
+    // The cleared half bursts in its own colour.
+    if (const BallConfigItem* gone = lm->GetBall(BallKind::Plain, c)) lm->Hud().ShowPopBurst(transform().Position(), gone->ColorValue);
     if (const BallConfigItem* plain = keep >= 0 ? lm->GetBall(BallKind::Plain, keep) : nullptr) {
         Config = *plain;
         SetSprite(Config.PlaySprite);

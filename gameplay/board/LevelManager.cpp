@@ -170,6 +170,17 @@ void LevelManager::BuildScene() {
     Ball2Position = scene.CreateObject("Ball2Position", StartBalls);
     Ball2Position->transform().SetLocalPosition(kBall2Offset);
 
+    engine::GameObject* trail = scene.CreateObject("Trail", root);
+    Trail = trail->AddComponent<engine::TrailRenderer>();
+    Trail->time = 0.22f;
+    Trail->startWidth = 0.62f;
+    Trail->endWidth = 0.05f;
+    Trail->sortingOrder = -1;
+    Trail->emitting = false;
+    Firework = scene.CreateObject("Firework", root);
+    Firework->AddComponent<FireworkShow>();
+    Firework->SetActive(false);
+
     engine::GameObject* lineObject = scene.CreateObject("Line", root);
     Line = lineObject->AddComponent<MyLine>();
     Line->Settings.MaskCheck = engine::LayerBit(BallLayers::OnBoard) | engine::LayerBit(BallLayers::Wall) |
@@ -178,6 +189,68 @@ void LevelManager::BuildScene() {
 
     InputController = root->AddComponent<game::InputController>();
     map_.Reset(11);
+}
+
+// ---- trail and firework -------------------------------------------------------------------------------
+
+void LevelManager::AttachTrail(Ball* ball) {
+    if (!Trail || !ball) return;
+    Trail->gameObject()->SetParent(ball->gameObject(), false);
+    Trail->transform().SetLocalPosition({0, 0});
+    Trail->Clear();
+    const engine::Color tint = ball->Config.MainColorValue.a > 0 ? ball->Config.MainColorValue : engine::Color::White();
+    Trail->startColor = tint.WithAlpha(0.55f);
+    Trail->endColor = tint.WithAlpha(0.0f);
+    Trail->emitting = true;
+}
+
+void LevelManager::DetachTrail() {
+    if (!Trail) return;
+    Trail->emitting = false;
+    Trail->Clear();
+    if (Trail->gameObject()->Parent() != gameObject()) Trail->gameObject()->SetParent(gameObject(), false);
+}
+
+void LevelManager::ShowFirework(bool show) {
+    if (Firework && Firework->ActiveSelf() != show) Firework->SetActive(show);
+}
+
+void FireworkShow::OnEnable() {
+    // Burst points above the board, in the sky the camera shows.
+    for (int i = 0; i < kRockets; ++i) {
+        if (rockets_.size() <= std::size_t(i)) {
+            auto* burst = gameObject()->GetScene().CreateObject("Rocket", gameObject())->AddComponent<engine::ParticleSystem>();
+            burst->sprite = engine::Art::Sprite("sparkle");
+            burst->playOnEnable = false;
+            burst->burstCount = 40;
+            burst->lifetime = {0.7f, 1.2f};
+            burst->speed = {1.5f, 3.6f};
+            burst->startSize = 0.75f;
+            burst->gravity = 2.2f;
+            burst->randomColor = true;
+            burst->sortingOrder = 20;
+            rockets_.push_back(burst);
+        }
+    }
+    next_ = 0;
+    wait_ = 0;
+}
+
+void FireworkShow::Update() {
+    wait_ -= engine::Time::DeltaTime();
+    if (wait_ > 0 || rockets_.empty()) return;
+    wait_ = kInterval;
+    LevelManager* lm = LevelManager::I();
+    engine::RandomStream& rng = engine::Random::Stream("firework");
+    engine::ParticleSystem* burst = rockets_[next_++ % rockets_.size()];
+    const engine::Vec2 centre = lm ? lm->ViewArea().Center() : engine::Vec2{};
+    burst->transform().SetPosition(centre + engine::Vec2{rng.Range(-4.0f, 4.0f), rng.Range(0.5f, 6.0f)});
+    static const engine::Color kColours[] = {engine::Color::Hex(0xFFD34D), engine::Color::Hex(0xFF6FA8),
+                                             engine::Color::Hex(0x6FD8FF), engine::Color::Hex(0x9CFF6F)};
+    const engine::Color c = kColours[std::size_t(rng.Range(0, 4))];
+    burst->startColor = c;
+    burst->startColorMax = engine::Color::White();
+    burst->Play();
 }
 
 // ---- view -------------------------------------------------------------------------------------------
@@ -532,6 +605,8 @@ void LevelManager::ReturnAllBalls() {
 }
 
 void LevelManager::ClearLevel() {
+    DetachTrail();
+    ShowFirework(false);
     BoardState = BS::None;
     IsPlaying = false;
     CanPlay = false;

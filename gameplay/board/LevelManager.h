@@ -16,6 +16,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Task.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
 #include "framework/singleton/Singleton.h"
 #include "gameplay/board/Ball.h"
 #include "gameplay/board/BoardMap.h"
@@ -53,6 +55,20 @@ enum class BoardState : int {
     BoardClear = 5,        // a clear is running
     WaitToCheckMatch = 6,  // a shot has landed; its resolution is running
     AutoPlay = 7,          // the subscription showcase takes the shots
+};
+
+// The bonus run's fireworks: a burst of sparks at a random point of the sky every moment.
+class FireworkShow : public engine::Component {
+public:
+    static constexpr int kRockets = 4;
+    static constexpr float kInterval = 0.32f;
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    std::vector<engine::ParticleSystem*> rockets_;
+    std::size_t next_ = 0;
+    float wait_ = 0;
 };
 
 class LevelManager : public ManualSingletonMono<LevelManager> {
@@ -151,6 +167,13 @@ public:
     engine::GameObject* TopCollider = nullptr;
     engine::GameObject* BottomCollider2D = nullptr;
     engine::SpriteRenderer* InGameBackground = nullptr;
+    // The ribbon behind a flying shot, and the celebration shown during the bonus run.
+    engine::TrailRenderer* Trail = nullptr;
+    engine::GameObject* Firework = nullptr;
+    // The trail follows the shot until it lands or is lost.
+    void AttachTrail(Ball* ball);
+    void DetachTrail();
+    void ShowFirework(bool show);
     std::vector<std::string> SpriteBgs{"background_board", "background_board_2", "background_board_3"};
     MyLine* Line = nullptr;
     game::InputController* InputController = nullptr;

@@ -3,8 +3,10 @@
 #include "state/GameConfig.h"
 #include "engine/art/Art.h"
 #include "engine/core/GameObject.h"
+#include <cmath>
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "gameplay/board/Ball.h"
@@ -34,7 +36,7 @@ void MyLine::Build(LevelManager* board) {
     engine::SpritePtr dot = DefaultSprite;
     for (int i = 0; i < Settings.MaxDot; ++i) {
         engine::GameObject* d = scene.CreateObject("Dot", gameObject());
-        d->transform().SetLocalScale(1.6f);
+        d->transform().SetLocalScale(kDotScale);
         auto* outer = d->AddComponent<engine::SpriteRenderer>();
         outer->sprite = dot;
         outer->sortingOrder = kDotOrder;
@@ -70,6 +72,16 @@ engine::Color MyLine::DotInnerColor() const {
 
 engine::Vec2 MyLine::DotPosition(int i) const {
     return i >= 0 && size_t(i) < dots_.size() ? dots_[size_t(i)]->transform().Position() : kParked;
+}
+
+void MyLine::LateUpdate() {
+    const double phase = engine::Time::TimeSinceStart() / kPulseSeconds * 2.0 * 3.14159265358979;
+    for (std::size_t i = 0; i < dots_.size(); ++i) {
+        engine::GameObject* d = dots_[i];
+        if (d->transform().Position() == kParked) continue;
+        const double wave = std::sin(phase + (i % 2 == 0 ? 3.14159265358979 : 0.0));
+        d->transform().SetLocalScale(kDotScale * (1.0f + kPulseAmount * float(wave)));
+    }
 }
 
 void MyLine::ParkDots() {

@@ -47,6 +47,11 @@ struct AimSettings {
 class MyLine : public engine::Component {
 public:
     static constexpr engine::Vec2 kParked{1000.0f, 1000.0f};
+    // The dots breathe: neighbours out of step, so the line seems to flow.
+    static constexpr float kDotScale = 1.6f;
+    static constexpr float kPulseSeconds = 0.8f;
+    static constexpr float kPulseAmount = 0.14f;
+    void LateUpdate() override;
 
     AimSettings Settings;
     // The ordinary dot; an armed booster shows its own until it is fired or taken back.

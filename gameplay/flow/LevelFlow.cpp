@@ -167,6 +167,7 @@ engine::Task LevelFlow::SequenceComplete(LevelManager* board) {
 
     board->IsPlaying = false;
     if (board->Line) board->Line->HideLine();
+    board->ShowFirework(true);
     const double cadence = LevelManager::IsVideoMode ? kBonusCadenceVideo : kBonusCadence;
     ThrowLauncherBall(*board, true);
     ThrowLauncherBall(*board, false);
@@ -201,6 +202,7 @@ engine::Task LevelFlow::SequenceComplete(LevelManager* board) {
     skipBanner_ = false;
     Display().ShowSkipBanner(false);
     co_await engine::WaitSeconds(kResultDelay);
+    board->ShowFirework(false);
     EndOfWonLevel(*board);
 }
 
@@ -216,6 +218,7 @@ engine::Task LevelFlow::SkipFinish(LevelManager* board) {
     finish_.Stop();
     const int credit = SkipCredit(board->MoveLeft, board->CountSequenceDestroy);
     board->CountSequenceDestroy = 0;
+    board->ShowFirework(false);
     LevelManager::SetScore(LevelManager::Score() + credit);
     // Balls still falling from the board score when they land; the result waits for them.
     co_await engine::WaitUntil([board] { return board->FallingBallCount() == 0; });

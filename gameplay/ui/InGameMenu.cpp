@@ -18,6 +18,8 @@
 #include "framework/widgets/PopupKit.h"
 #include "framework/widgets/UIButtonScaleOnTouch.h"
 #include "gameplay/board/LevelManager.h"
+#include "framework/utility/Utility.h"
+#include "engine/core/Time.h"
 #include "gameplay/boosters/BoosterPayment.h"
 #include "gameplay/tutorial/InGameTutorial.h"
 
@@ -270,7 +272,7 @@ void InGameMenu::SetLevel(int levelView) {
 
 void InGameMenu::SetScore(int score) {
     score_ = score;
-    if (ScoreLabel) ScoreLabel->SetText(fmt::format("{}", score));
+    if (ScoreLabel) ScoreLabel->SetText(Utility::GroupThousands(score));
     RefreshStars();
 }
 
@@ -291,7 +293,9 @@ void InGameMenu::SetStarMarks(const std::vector<int>& marks) {
 
 void InGameMenu::RefreshStars() {
     const float top = float(std::max(1, marks_[2]));
-    if (StarBar) StarBar->SetFillAmount(float(score_) / top);
+    // The bar eases toward the score (Update); a score of 0 empties it at once.
+    starFillTarget_ = std::clamp(float(score_) / top, 0.0f, 1.0f);
+    if (score_ <= 0 && StarBar) StarBar->SetFillAmount(0);
     static constexpr std::array<SoundSlot, 3> kArrive{SoundSlot::clear_star1, SoundSlot::clear_star2,
                                                       SoundSlot::clear_star3};
     int lit = 0;
@@ -324,6 +328,14 @@ void InGameMenu::RefreshStars() {
 }
 
 float InGameMenu::StarFill() const { return StarBar ? StarBar->FillAmount() : 0; }
+
+void InGameMenu::Update() {
+    if (!StarBar) return;
+    const float fill = StarBar->FillAmount();
+    if (fill == starFillTarget_) return;
+    const float next = fill + (starFillTarget_ - fill) * std::min(1.0f, engine::Time::DeltaTime() * 5.0f);
+    StarBar->SetFillAmount(std::abs(next - starFillTarget_) <= 0.02f ? starFillTarget_ : next);
+}
 
 void InGameMenu::SetMoves(int moves) {
     if (MovesLabel) MovesLabel->SetText(fmt::format("{}", std::max(0, moves)));

@@ -88,6 +88,8 @@ public:
     void ResetBoosterMeter(int index) override;
     void ShowThreeMovesButton() override;
     void HideThreeMovesButton() override;
+    void Update() override;
+    float StarFillTarget() const { return starFillTarget_; }
     // Pops a banner in, and out again a moment later.
     void ShowTimedBanner(engine::GameObject* banner);
     // The in-level effects the board asks for, drawn by the level's effects object.
@@ -181,6 +183,7 @@ private:
     LevelFlow* flow_ = nullptr;
     engine::Handle<InGameEffects> effects_;
     engine::TaskHandle comboHide_;
+    float starFillTarget_ = 0;
     std::array<bool, 3> starState_{};  // marks reached in this level
     int currentBooster_ = -1;
 };

@@ -210,7 +210,14 @@ void SandboxStore::Restore() {
     std::vector<StorePurchase> owned;
     {
         std::lock_guard lock(mutex_);
-        owned = record_.owned;
+        const std::int64_t now = clock_ ? clock_() : 0;
+        for (const auto& purchase : record_.owned) {
+            // A subscription comes back only while it runs; a lapsed one has nothing to restore.
+            auto sub = std::find_if(record_.subscriptions.begin(), record_.subscriptions.end(),
+                                    [&](const auto& s) { return s.first == purchase.productId; });
+            if (sub != record_.subscriptions.end() && sub->second <= now) continue;
+            owned.push_back(purchase);
+        }
     }
     worker_.Post([this, owned] {
         if (!listener_) return;

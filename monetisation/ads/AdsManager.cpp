@@ -93,18 +93,14 @@ void AdsManager::Init() {
     _Adapter = adapter;
     adapter->Init(*_Config);
     for (int t = 1; t < kAdsTypeCount; ++t) {
-        const std::string& pairs = _Config->Android.placementConfig[std::size_t(t)];
-        std::vector<std::string> parts;
-        std::size_t start = 0;
-        while (!pairs.empty()) {
-            const std::size_t end = pairs.find(';', start);
-            parts.push_back(pairs.substr(start, end == std::string::npos ? std::string::npos : end - start));
-            if (end == std::string::npos) break;
-            start = end + 1;
-        }
+        const std::vector<std::string> parts = SplitAdsIds(_Config->Android.placementConfig[std::size_t(t)]);
         for (std::size_t i = 1; i < parts.size(); i += 2) placements_[std::size_t(t)][parts[i - 1]] = parts[i];
     }
     if (AutoStartAdThread) UpdateAdThread();
+}
+
+void AdsManager::Start() {
+    if (AutoInit) Init();
 }
 
 void AdsManager::UpdateAdThread() {
@@ -131,6 +127,12 @@ void AdsManager::StepAdapter(const AdsClock& clock) {
     BaseAdsAdapter* adapter = Adapter();
     if (!adapter) return;
     adapter->Update(clock);
+    // The kit knows the player by the installation's analytics identifier, once there is one.
+    if (userIdFor_ != adapter)
+        if (TrackingManager* hub = Hub(); hub && hub->IsTrackingReady() && !hub->FirebaseID().empty()) {
+            adapter->SetCustomUserId(hub->FirebaseID());
+            userIdFor_ = adapter;
+        }
     if (threadWanted_ && IsAdapterInited()) {
         threadWanted_ = false;
         adapter->StartAdsThread();
@@ -220,25 +222,14 @@ bool AdsManager::IsAppOpenAvailabie(std::string_view placement) {
 }
 
 bool AdsManager::ShowInterstitial(Callback callback, std::string_view reason, std::string_view placement) {
-    if (!callback) callback = [](bool) {};
-    if (!HasNetwork()) {
-        callback(false);
-        return false;
-    }
-    const bool removed = IsAdsRemoved();
-    const bool fullscreen = IsFullscreenAdShowing();
-    if (!removed && !fullscreen)
-        if (TrackingManager* hub = Hub()) hub->TrackAdsReady(AdsType::Interstitial, Location(reason));
-    mLastAdsShowData[Slot(AdsType::Interstitial)] = Location(reason);
-    BaseAdsAdapter* adapter = Adapter();
-    if (!removed && adapter && !fullscreen &&
-        adapter->ShowAdsInterstitial(callback, PlacementUnit(AdsType::Interstitial, placement)))
-        return true;
-    callback(false);
-    return false;
+    return ShowFullscreen(AdsType::Interstitial, std::move(callback), reason, placement);
 }
 
 bool AdsManager::ShowAppOpen(Callback callback, std::string_view reason, std::string_view placement) {
+    return ShowFullscreen(AdsType::AppOpen, std::move(callback), reason, placement);
+}
+
+bool AdsManager::ShowFullscreen(AdsType type, Callback callback, std::string_view reason, std::string_view placement) {
     if (!callback) callback = [](bool) {};
     if (!HasNetwork()) {
         callback(false);
@@ -247,16 +238,29 @@ bool AdsManager::ShowAppOpen(Callback callback, std::string_view reason, std::st
     const bool removed = IsAdsRemoved();
     const bool fullscreen = IsFullscreenAdShowing();
     if (!removed && !fullscreen)
-        if (TrackingManager* hub = Hub()) hub->TrackAdsReady(AdsType::AppOpen, Location(reason));
-    mLastAdsShowData[Slot(AdsType::AppOpen)] = Location(reason);
+        if (TrackingManager* hub = Hub()) hub->TrackAdsReady(type, Location(reason));
+    mLastAdsShowData[Slot(type)] = Location(reason);
     BaseAdsAdapter* adapter = Adapter();
-    if (!removed && adapter && !fullscreen && adapter->ShowAdAppOpen(callback, PlacementUnit(AdsType::AppOpen, placement)))
-        return true;
+    if (!removed && adapter && !fullscreen) {
+        const std::string unit = PlacementUnit(type, placement);
+        const bool accepted = type == AdsType::AppOpen ? adapter->ShowAdAppOpen(callback, unit)
+                                                       : adapter->ShowAdsInterstitial(callback, unit);
+        if (accepted) return true;
+    }
     callback(false);
     return false;
 }
 
 // ---- rewarded ----------------------------------------------------------------------------------
+
+// The caller hears the outcome first, then the facade counts it (GameAds follows it up).
+AdsManager::Callback AdsManager::RewardOutcome(Callback callback) {
+    engine::Handle<AdsManager> self(this);
+    return [callback = std::move(callback), self](bool result) {
+        if (callback) callback(result);
+        if (AdsManager* ads = self.Get()) ads->OnRewardAdsViewed(result);
+    };
+}
 
 bool AdsManager::IsRewardAvailable(std::string_view location, std::string_view placement, bool rewardAdOnly) {
     BaseAdsAdapter* adapter = Adapter();
@@ -274,12 +278,7 @@ bool AdsManager::ShowRewardVideo(Callback callback, std::string_view location, s
     TrackingParams params = Location(location);
     params.Set("type", std::string(itemType));
     mLastAdsShowData[Slot(AdsType::RewardedVideo)] = params;
-    // The caller hears the outcome first, then the facade counts it (GameAds follows it up).
-    engine::Handle<AdsManager> self(this);
-    Callback outcome = [callback = std::move(callback), self](bool result) {
-        if (callback) callback(result);
-        if (AdsManager* ads = self.Get()) ads->OnRewardAdsViewed(result);
-    };
+    Callback outcome = RewardOutcome(std::move(callback));
     if (adapter->ShowAdsReward(outcome, PlacementUnit(AdsType::RewardedVideo, placement))) {
         if (_ShowSimpleLoadingScreen) CanvasManager::ShowSystemLoadingPopup(true);
         return true;
@@ -309,11 +308,7 @@ bool AdsManager::ShowInterstitialRewardVideo(Callback callback, std::string_view
     TrackingParams params = Location(location);
     params.Set("type", std::string(itemType));
     mLastAdsShowData[Slot(AdsType::Interstitial)] = params;
-    engine::Handle<AdsManager> self(this);
-    Callback outcome = [callback = std::move(callback), self](bool result) {
-        if (callback) callback(result);
-        if (AdsManager* ads = self.Get()) ads->OnRewardAdsViewed(result);
-    };
+    Callback outcome = RewardOutcome(std::move(callback));
     if (!adapter->ShowAdsInterstitialReward(outcome, PlacementUnit(AdsType::InterstitialRewardedVideo, placement)))
         return false;
     if (_ShowSimpleLoadingScreen) CanvasManager::ShowSystemLoadingPopup(true);

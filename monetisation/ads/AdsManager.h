@@ -134,6 +134,7 @@ public:
     // Drives the adapter with an explicit clock (the frame does it with engine time).
     void StepAdapter(const AdsClock& clock);
 
+    void Start() override;
     void Update() override;
 
     // --- IAdsHost ---
@@ -149,6 +150,8 @@ public:
 
 protected:
     bool HasNetwork() const;
+    bool ShowFullscreen(AdsType type, Callback callback, std::string_view reason, std::string_view placement);
+    Callback RewardOutcome(Callback callback);
     std::string PlacementUnit(AdsType type, std::string_view placement) const;
 
     std::optional<SaveData> mSaveData;
@@ -159,7 +162,7 @@ protected:
     std::shared_ptr<BaseAdsAdapter> testAdapter_;
     std::array<std::map<std::string, std::string, std::less<>>, kAdsTypeCount> placements_;
     std::array<std::optional<TrackingParams>, kAdsTypeCount> mLastAdsShowData;
-    bool offerwallChecking_ = false;
+    const BaseAdsAdapter* userIdFor_ = nullptr;  // the adapter that was given the player's id
 };
 
 ZEP_RECORD(AdsManager::SaveData, RemoveAds, RewardAdsViewed, UseInterstitialForReward, TotalOfferwallCreditRewarded,

@@ -5,9 +5,8 @@
 #include <algorithm>
 
 namespace game {
-namespace {
 
-std::vector<std::string> SplitIds(const std::string& text) {
+std::vector<std::string> SplitAdsIds(const std::string& text) {
     std::vector<std::string> parts;
     if (text.empty()) return parts;
     std::size_t start = 0;
@@ -19,6 +18,8 @@ std::vector<std::string> SplitIds(const std::string& text) {
     }
     return parts;
 }
+
+namespace {
 
 // The order in which the unit lists take the types.
 constexpr std::array<AdsType, 6> kListOrder{AdsType::AppOpen,     AdsType::RewardedVideo, AdsType::OfferWall,
@@ -104,8 +105,8 @@ void BaseAdsAdapter::UpdateDownloadList() {
     std::array<std::vector<std::string>, kAdsTypeCount> ids, pairs;
     std::size_t longest = 0, mostPairs = 0;
     for (AdsType t : kListOrder) {
-        ids[Index(t)] = SplitIds(platform.IdsOf(t));
-        pairs[Index(t)] = SplitIds(platform.placementConfig[std::size_t(Index(t))]);
+        ids[Index(t)] = SplitAdsIds(platform.IdsOf(t));
+        pairs[Index(t)] = SplitAdsIds(platform.placementConfig[std::size_t(Index(t))]);
         longest = std::max(longest, ids[Index(t)].size());
         mostPairs = std::max(mostPairs, pairs[Index(t)].size() / 2);
     }

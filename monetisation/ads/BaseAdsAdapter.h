@@ -23,6 +23,9 @@
 
 namespace game {
 
+// "a;b;c" -> {"a", "b", "c"}; empty parts are kept, an empty text gives none.
+std::vector<std::string> SplitAdsIds(const std::string& text);
+
 // What the engine needs from the facade that owns it.
 class IAdsHost {
 public:

@@ -16,6 +16,7 @@
 #include "monetisation/ads/MediationAdsAdapter.h"
 #include "services/evaluate/EvaluateUserManager.h"
 #include "services/remoteconfig/GameRemoteConfig.h"
+#include "services/tracking/TrackingManager.h"
 #include "state/GameData.h"
 #include "state/GameManager.h"
 #include "state/GlobalInfo.h"
@@ -225,6 +226,9 @@ TEST_F(AdvertsInGameTest, AReturnAfterFortySixSecondsAwayShowsTheReturnAdvertUnl
 
 TEST_F(AdvertsInGameTest, StartUpRunsTheRequestLoopsAndEachLoadIsReported) {
     EXPECT_TRUE(GameAds::Adapter()->ThreadsStarted());
+    // The kit knows the player by the installation's analytics identifier.
+    ASSERT_FALSE(TrackingManager::I()->FirebaseID().empty());
+    EXPECT_EQ(Kit()->UserId(), TrackingManager::I()->FirebaseID());
     ASSERT_TRUE(WaitReady());
     game_.StepSeconds(1);
     for (const char* name : {"ADS_REWARDEDVIDEO_DOWNLOAD", "ADS_INTERSTITIAL_DOWNLOAD", "ADS_BANNER_DOWNLOAD"}) {

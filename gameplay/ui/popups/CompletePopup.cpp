@@ -102,15 +102,7 @@ bool CompletePopup::GivesBoosterGift(int boosterType, int levelUnlock, int wonLe
     return levelUnlock == wonLevelIndex + (early ? 2 : 1);
 }
 
-std::string CompletePopup::FormatScore(int score) {
-    std::string digits = fmt::format("{}", score < 0 ? -static_cast<long long>(score) : static_cast<long long>(score));
-    std::string out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return score < 0 ? "-" + out : out;
-}
+std::string CompletePopup::FormatScore(int score) { return Utility::GroupThousands(score); }
 
 // ---- lifecycle -----------------------------------------------------------------------------
 

@@ -38,9 +38,17 @@ TEST_F(InGameMenuTest, ShowsScoreStarsMovesAndBoosters) {
     ASSERT_NE(m, nullptr);
     m->SetStarMarks({1000, 2000, 3000});
     LevelManager::SetScore(1500);  // the display follows the score by itself
-    EXPECT_EQ(m->ScoreText(), "1500");
+    EXPECT_EQ(m->ScoreText(), "1,500");
     EXPECT_EQ(m->StarsLit(), 1);
+    // The bar eases to the score instead of jumping: partway after a few frames, there after a second.
+    EXPECT_FLOAT_EQ(m->StarFillTarget(), 0.5f);
+    game_.Step(3);
+    EXPECT_GT(m->StarFill(), 0.0f);
+    EXPECT_LT(m->StarFill(), 0.5f);
+    game_.StepSeconds(1);
     EXPECT_FLOAT_EQ(m->StarFill(), 0.5f);
+    LevelManager::SetScore(0);
+    EXPECT_FLOAT_EQ(m->StarFill(), 0.0f);
     m->SetMoves(23);
     EXPECT_EQ(m->MovesText(), "23");
     m->SetMoves(-1);

@@ -138,9 +138,16 @@ TEST_F(SandboxStoreTest, ASubscriptionRunsItsPeriodAndRenewsFromItsEnd) {
     store->Buy("a.week");
     store->WaitIdle();
     EXPECT_EQ(status().expiresUtcMs, now + 14 * 86'400'000LL);
+    const std::size_t before = rec.successes.size();
+    store->Restore();
+    store->WaitIdle();
+    EXPECT_EQ(rec.successes.size(), before + 1);  // running: it comes back
     now += 15LL * 86'400'000;
     EXPECT_FALSE(status().subscribedNow);
     EXPECT_TRUE(status().hasReceipt);
+    store->Restore();
+    store->WaitIdle();
+    EXPECT_EQ(rec.successes.size(), before + 1);  // lapsed: nothing to restore
 }
 
 TEST_F(SandboxStoreTest, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
