@@ -19,6 +19,8 @@
 #include "gameplay/ui/popups/PausePopup.h"
 #include "gameplay/tutorial/TutorialScreens.h"
 #include "gameplay/ui/popups/PrePlayPopup.h"
+#include "meta/home/HomeScreens.h"
+#include "meta/home/MainMenu.h"
 #include "meta/piggybank/PiggyBankManager.h"
 #include "monetisation/ads/AdsManager.h"
 #include "monetisation/ads/GameAds.h"
@@ -77,8 +79,16 @@ void RegisterScreenTemplates() {
     RegisterCompletePopups();
     RegisterMoveLeftPopup();
     RegisterTutorialScreens();
+    RegisterHomeScreens();
     RegisterAccountPopups();
     RegisterPlaceholderScreens();
+}
+
+// The level popups tell the home screen what it must show next.
+void WireHomeHooks() {
+    CompletePopup::Links& links = CompletePopup::GetLinks();
+    links.levelMapChanged = [] { MainMenu::NeedUpdate = true; };
+    links.forceBackHome = [] { return MainMenu::ForceBackToMainAndShowSub; };
 }
 
 // The services reach the analytics hub through hooks, so that they can be tested without it.
@@ -122,6 +132,7 @@ void WireServiceHooks() {
                 settings.GetString("social_test_account", "player"));
         };
     }
+    WireHomeHooks();
     WireAdverts();
 }
 

@@ -11,6 +11,8 @@
 #include "gameplay/board/LevelManager.h"
 #include "gameplay/effects/InGameEffects.h"
 #include "gameplay/ui/InGameMenu.h"
+#include "meta/home/MainMenu.h"
+#include "monetisation/subscriptions/SubScriptionManager.h"
 #include "services/remoteconfig/GameRemoteConfig.h"
 
 #include "engine/assets/Templates.h"
@@ -52,6 +54,13 @@ void GameManager::LeaveLevelForHome() {
 
 void GameManager::StartGame() {
     sEndedSession.reset();
+    // The subscription-offer level, for a player without one: its end leads home to the offer
+    // (only once the game has the offer to show).
+    SubScriptionManager* sub = SubScriptionManager::IsInstanceValid() ? SubScriptionManager::I() : nullptr;
+    GameRemoteConfig* remote = GameRemoteConfig::IsInstanceValid() ? GameRemoteConfig::I() : nullptr;
+    if (remote && !(sub && sub->IsHaveSubScription()) && remote->LevelShowSub() == RequestedLevelIndex + 1 &&
+        engine::Templates::Has(MenuPath(GlobalInfo::UISubScriptionPopup)))
+        MainMenu::ForceBackToMainAndShowSub = true;
     CanvasManager::PopAllLayer(eUILayer::Menu);
     auto* menu = dynamic_cast<InGameMenu*>(CanvasManager::Push(std::string(GlobalInfo::UIMenuInGame)));
     if (engine::Templates::Has(MenuPath(GlobalInfo::UIMenuInGameTutorial)))

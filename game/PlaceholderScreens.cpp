@@ -1,13 +1,9 @@
 #include "game/PlaceholderScreens.h"
 
-#include "state/GameData.h"
 #include "state/GameManager.h"
 #include "state/GlobalInfo.h"
 #include "framework/ui/CanvasManager.h"
 #include "framework/ui/MenuTemplate.h"
-#include "gameplay/board/LevelManager.h"
-#include "online/AuthenManager.h"
-#include "services/remoteconfig/GameRemoteConfig.h"
 
 #include "engine/art/Art.h"
 #include "engine/ui/Button.h"
@@ -59,38 +55,6 @@ Button* AddButton(GameObject* parent, const std::string& sprite, const std::stri
     return button;
 }
 
-GameObject* BuildHome(engine::Scene& scene, GameObject* parent) {
-    auto* menu = CreateMenuRoot<PlaceholderHomeMenu>(scene, parent, "MainMenu", eUILayer::Menu);
-    GameObject* root = menu->gameObject();
-    Image* bg = AddImage(root, "Background", "background_menu");
-    bg->GetRectTransform()->Stretch();
-    Image* header = AddImage(root, "Title", "panel_header");
-    header->SetType(ImageType::Sliced);
-    header->GetRectTransform()->Place({0.5f, 0.62f}, {0, 0}, {820, 200});
-    AddText(header->gameObject(), "Zepporine", 110, kPaper);
-    Image* coins = AddImage(root, "Coins", "panel_header");
-    coins->SetType(ImageType::Sliced);
-    coins->GetRectTransform()->Place({0.5f, 1}, {0, -90}, {420, 110});
-    Image* coinIcon = AddImage(coins->gameObject(), "Icon", "coin");
-    coinIcon->GetRectTransform()->Place({0, 0.5f}, {60, 0}, {80, 80});
-    menu->CoinText = AddText(coins->gameObject(), "0", 56, kPaper);
-    menu->CoinText->GetRectTransform()->Stretch({100, 0}, {-20, 0});
-    Button* play = AddButton(root, "button_green", "", {0.5f, 0.3f}, {0, 0}, {560, 180});
-    play->gameObject()->SetName("ButtonPlay");
-    menu->PlayText = AddText(play->gameObject(), "Play", 64, kPaper);
-    menu->PlayText->GetRectTransform()->Stretch({10, 14}, {-10, 0});
-    play->OnClick().Add([] { PlaceholderHomeMenu::OnLevelItemClick(PlaceholderHomeMenu::HighestUnlockedLevel()); });
-    // The account: link the social-network account, or unlink it once linked.
-    Button* account = AddButton(root, "button_blue", "Account", {0, 1}, {30, -40}, {270, 120});
-    account->gameObject()->SetName("ButtonFB");
-    account->OnClick().Add([] {
-        const AuthenManager* authen = AuthenManager::I();
-        const bool linked = authen && authen->IsUserFacebook();
-        CanvasManager::Push(std::string(linked ? GlobalInfo::UIFBLogoutPopup : GlobalInfo::UIFBLoginPopup));
-    });
-    return root;
-}
-
 GameObject* BuildInGame(engine::Scene& scene, GameObject* parent) {
     auto* menu = CreateMenuRoot<PlaceholderInGameMenu>(scene, parent, "InGameMenu", eUILayer::Menu);
     GameObject* root = menu->gameObject();
@@ -135,55 +99,9 @@ void PlaceholderInGameMenu::Init(const UIParams& initParams) {
     if (LevelText) LevelText->SetText(fmt::format("Level {}", GameManager::RequestedLevelIndex + 1));
 }
 
-void PlaceholderHomeMenu::Init(const UIParams& initParams) {
-    BaseUIMenu::Init(initParams);
-    if (PlayText) PlayText->SetText(fmt::format("Play level {}", HighestUnlockedLevel() + 1));
-    if (CoinText) CoinText->SetText(GameData::I() ? fmt::format("{}", GameData::I()->Coin()) : "0");
-}
-
-void PlaceholderHomeMenu::OnEnable() {
-    GameData::OnCoinChanged.Add(
-        [this] {
-            if (CoinText && GameData::I()) CoinText->SetText(fmt::format("{}", GameData::I()->Coin()));
-        },
-        this);
-}
-
-void PlaceholderHomeMenu::OnDisable() { GameData::OnCoinChanged.RemoveOwner(this); }
-
-int PlaceholderHomeMenu::HighestUnlockedLevel() {
-    GameData* data = GameData::I();
-    if (!data) return 0;
-    const auto& levels = data->Data.Levels;
-    for (size_t i = levels.size(); i-- > 0;)
-        if (levels[i].IsUnlocked) return int(i);
-    return 0;
-}
-
-void PlaceholderHomeMenu::OnLevelItemClick(int levelIndex) {
-    LevelManager::PlayingMode = PlayingMode::Normal;
-    if (GameData* data = GameData::I()) data->SetLastLevelPlayed(levelIndex);
-    if (levelIndex >= 10000) {
-        CanvasManager::Push("Popup/ComingSoonPopup");
-        return;
-    }
-    GameData* data = GameData::I();
-    const bool unlocked = data && levelIndex >= 0 && size_t(levelIndex) < data->Data.Levels.size() &&
-                          data->Data.Levels[size_t(levelIndex)].IsUnlocked;
-    if (!unlocked) {
-        CanvasManager::Push("Popup/UnlockPreviousLevelPopup");
-        return;
-    }
-    GameManager::RequestedLevelIndex = levelIndex;
-    GameRemoteConfig* remote = GameRemoteConfig::I();
-    const bool newUi = remote && remote->NewBoosterUI();
-    CanvasManager::Push(std::string(newUi ? GlobalInfo::UIPrePlayNewPopup : GlobalInfo::UIPrePlayPopup));
-}
-
 void PlaceholderInGameMenu::GoHome() { GameManager::LeaveLevelForHome(); }
 
 void RegisterPlaceholderScreens() {
-    RegisterMenuIfMissing(GlobalInfo::UIMenuMain, BuildHome);
     RegisterMenuIfMissing(GlobalInfo::UIMenuInGame, BuildInGame);
     RegisterMenuIfMissing(GlobalInfo::UICompletePopup, [](engine::Scene& s, GameObject* p) {
         return BuildPopup(s, p, "CompletePopup", "Level complete!");

@@ -22,8 +22,8 @@ std::function<int(int)>& SkipProvider() {
 // ---- values ------------------------------------------------------------------------------------
 
 GameConfigValues::GameConfigValues() {
-    // The map cycles through these by level; one look for now, kept six long as the map expects.
-    LevelItemBgUnlocked.assign(6, "map_node");
+    // The map cycles through these, one for each run of twenty levels.
+    LevelItemBgUnlocked = {"map_node", "map_node_green", "map_node_orange", "map_node_purple", "map_node_teal", "map_node_red"};
     UseDefaults();
 }
 

@@ -45,7 +45,7 @@ struct GameConfigValues {
     std::string BigStarOffNew = "star_empty";
     std::string LevelChallengeItemBgUnlock = "map_node_current";
     std::string LevelChallengeBgLock = "map_node_locked";
-    std::string LevelItemBgLock = "map_node_locked";
+    std::string LevelItemBgLock = "map_node_grey";
     std::vector<std::string> LevelItemBgUnlocked;  // at least 6
     std::string LevelItemFont1 = "DejaVuSans-Bold";
     std::string LevelItemFont2 = "DejaVuSans";

@@ -21,7 +21,10 @@
 #include "gameplay/effects/EffectComponents.h"
 #include "gameplay/tutorial/InGameTutorial.h"
 #include "gameplay/ui/InGameMenu.h"
+#include "gameplay/ui/popups/CompletePopup.h"
 #include "gameplay/ui/popups/PrePlayPopup.h"
+#include "meta/home/LevelItem.h"
+#include "meta/home/MainMenu.h"
 
 #include <fmt/format.h>
 
@@ -31,6 +34,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
 
 namespace {
@@ -227,7 +231,7 @@ bool Run(Recorder& rec, testsupport::GameHarness& game) {
     rec.TapNamed("Popup/GameoverPopup", "ButtonQuit");
     if (!rec.Until([&] { return game.Screen("MainMenu") != nullptr; }, 10, 1.0)) return Fail("no home screen");
     rec.Shot("12-home.png");
-    rec.TapNamed("MainMenu", "ButtonPlay");
+    rec.TapNamed("MainMenu", "ButtonQuickPlay");
     const char* preplay = game.Screen("Popup/PrePlayNewPopup") ? "Popup/PrePlayNewPopup" : "Popup/PrePlayPopup";
     if (!rec.Until([&] { return game.Screen("Popup/PrePlayPopup") || game.Screen("Popup/PrePlayNewPopup"); }, 5, 1.0))
         return Fail("no pre-play popup");
@@ -301,6 +305,83 @@ bool RunSpecials(testsupport::GameHarness& game, const std::string& folder, int 
     return true;
 }
 
+
+// The home screen: a fresh install wins level 1 and comes home with level 2 marked, a tap on a
+// locked level and on the coin counter's plus (all replayable by the script), then pictures of
+// progress the harness sets up: the map at level 1, at level 500, and coins flying home.
+game::MainMenu* Home(testsupport::GameHarness& game) {
+    return dynamic_cast<game::MainMenu*>(game.Screen("MainMenu"));
+}
+
+// The reference-canvas point (y down) of a level's button, when its page is in the pool.
+std::optional<engine::Vec2> LevelButton(testsupport::GameHarness& game, int index) {
+    game::MainMenu* home = Home(game);
+    if (!home) return std::nullopt;
+    for (auto& h : home->PageControllers)
+        for (int i = 0; i < game::PageController::kItemsPerPage; ++i)
+            if (game::LevelItem* item = h->ItemAt(i); item && item->LevelIndex == index) {
+                const engine::Vec2 at = item->gameObject()->transform().Position();
+                return engine::Vec2{std::round(at.x), std::round(1920 - at.y)};
+            }
+    return std::nullopt;
+}
+
+bool RunHome(Recorder& rec, testsupport::GameHarness& game, const std::string& folder) {
+    rec.Comment("A fresh install plays level 1 with taps and wins it.");
+    if (!rec.Until([] { return Session() && Ready(); }, 30, 0.6)) return Fail("level 1 never became playable");
+    if (!PlayLevel(rec, game, false, "")) return Fail("level 1 did not end");
+    auto complete = [&] { return dynamic_cast<game::CompletePopup*>(game.Screen("Popup/CompletePopup")); };
+    if (!rec.Until([&] { return complete() && complete()->ButtonsShown(); }, 40, 0.5))
+        return Fail("no level-complete buttons");
+    rec.Comment("Home: the map with level 2 marked.");
+    rec.TapNamed("Popup/CompletePopup", "ButtonQuit");
+    if (!rec.Until([&] { return Home(game) != nullptr; }, 10, 1.0)) return Fail("no home screen");
+    rec.Shot("home-01-level2-marked.png");
+    rec.Comment("A locked level: the notice.");
+    std::optional<engine::Vec2> locked = LevelButton(game, 4);
+    if (!locked) return Fail("no button for level 5");
+    rec.Tap(*locked);
+    if (!rec.Until([&] { return game.Screen("Popup/UnlockPreviousLevelPopup") != nullptr; }, 3, 0.8))
+        return Fail("no locked-level notice");
+    rec.Shot("home-02-locked-level.png");
+    rec.TapNamed("Popup/UnlockPreviousLevelPopup", "ButtonOk");
+    rec.Seconds(0.6);
+    rec.Comment("The coin counter's plus: the shop is still to come.");
+    rec.TapNamed("MainMenu", "ButtonPlus");
+    rec.Seconds(0.5);
+    rec.Shot("home-03-shop-notice.png");
+    rec.Seconds(3);
+    if (!rec.Write(folder + "/home-script.txt")) return Fail("the script could not be written");
+
+    // Progress set up by the harness from here on: no script.
+    game::GameData* data = game::GameData::I();
+    auto show = [&](int highest, int last) {
+        auto& levels = data->Data.Levels;
+        for (size_t i = 0; i < levels.size(); ++i) {
+            levels[i].IsUnlocked = int(i) <= highest;
+            levels[i].Stars = int(i) < highest ? 1 + int(i * 7 % 3) : 0;
+            levels[i].IsRewarded = int(i) < highest;
+        }
+        data->SetLastLevelPlayed(last);
+        game::CanvasManager::Pop("MainMenu");
+        game::CanvasManager::Push("MainMenu", game::UIParams{game::UIParamList{1}});
+        game.StepSeconds(1.0);
+    };
+    show(0, 0);
+    game.Screenshot(folder + "/home-00-level1.png");
+    show(499, 499);
+    game.Screenshot(folder + "/home-04-level500.png");
+    game::CanvasManager::Push("Popup/CoinFlyPopup",
+                              game::UIParams{game::UIParamList{engine::Vec2{540, 700}, std::function<void()>([data] {
+                                                                   data->CoinEarn(250, "session");
+                                                               })}});
+    game.StepSeconds(0.45);
+    game.Screenshot(folder + "/home-05-coin-fly.png");
+    game.StepSeconds(0.3);
+    game.Screenshot(folder + "/home-06-coins-counting.png");
+    return true;
+}
+
 // A level with random-colour chains played for its looks: the chains in their colours, the aim
 // line's breathing dots, a shot's trail in flight, the bursts of a clear and the fireworks of the
 // bonus run.
@@ -349,6 +430,12 @@ bool RunEffects(testsupport::GameHarness& game, const std::string& folder, int l
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--home") {
+        testsupport::GameHarness game;
+        if (!game.Boot()) return 1;
+        Recorder rec(game, argv[2]);
+        return RunHome(rec, game, argv[2]) ? 0 : 1;
+    }
     if (argc == 4 && std::string(argv[1]) == "--effects") {
         testsupport::GameHarness game;
         if (!game.Boot()) return 1;
@@ -362,7 +449,8 @@ int main(int argc, char** argv) {
     if (argc != 3) {
         std::cerr << "usage: zep_session SCRIPT.txt PICTURE_FOLDER\n"
                      "       zep_session --specials PICTURE_FOLDER LEVEL_INDEX\n"
-                     "       zep_session --effects PICTURE_FOLDER LEVEL_INDEX\n";
+                     "       zep_session --effects PICTURE_FOLDER LEVEL_INDEX\n"
+                     "       zep_session --home PICTURE_FOLDER\n";
         return 2;
     }
     testsupport::GameHarness game;

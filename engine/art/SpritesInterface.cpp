@@ -291,10 +291,17 @@ void AddInterfaceSprites(std::vector<SpriteRecipe>& out) {
     }));
 
     out.push_back(Recipe("map_node", 128, 128, [](Canvas& cv) { MapNode(cv, 0x6FA8FF, 0x3A5CE0, 0x22307A); }));
+    // One colour for each run of twenty levels on the home map.
+    out.push_back(Recipe("map_node_green", 128, 128, [](Canvas& cv) { MapNode(cv, 0x7FE07A, 0x2FA64A, 0x16582A); }));
+    out.push_back(Recipe("map_node_orange", 128, 128, [](Canvas& cv) { MapNode(cv, 0xFFC36B, 0xF07A22, 0x7A3410); }));
+    out.push_back(Recipe("map_node_purple", 128, 128, [](Canvas& cv) { MapNode(cv, 0xC59BFF, 0x7B45E0, 0x3A1A7A); }));
+    out.push_back(Recipe("map_node_teal", 128, 128, [](Canvas& cv) { MapNode(cv, 0x6FE6E0, 0x1FA8B0, 0x0E5058); }));
+    out.push_back(Recipe("map_node_red", 128, 128, [](Canvas& cv) { MapNode(cv, 0xFF8A8A, 0xE0384A, 0x701522); }));
     out.push_back(Recipe("map_node_current", 128, 128, [](Canvas& cv) {
         cv.Fill(Circle({64, 62}, 64), Radial({64, 62}, 64, {{0.7f, Rgb(0xFFF0A0, 0.8f)}, {1.0f, Rgb(0xFFF0A0, 0.0f)}}));
         MapNode(cv, 0xFFB0D8, 0xF0509A, 0x7A1A50);
     }));
+    out.push_back(Recipe("map_node_grey", 128, 128, [](Canvas& cv) { MapNode(cv, 0xC8CCD8, 0x8A90A2, 0x4A5060); }));
     out.push_back(Recipe("map_node_locked", 128, 128, [](Canvas& cv) {
         MapNode(cv, 0xC8CCD8, 0x8A90A2, 0x4A5060);
         Shape lock = Union({Arc({64, 56}, 12, 7, 180, 360), Segment({52, 56}, {52, 62}, 7), Segment({76, 56}, {76, 62}, 7),

@@ -68,6 +68,15 @@ int Input::PointerDownCount() {
     return n;
 }
 
+int Input::DownPointerPositions(Vec2* out, int max) {
+    int n = 0;
+    for (auto& [id, p] : S().pointers) {
+        if (n >= max) break;
+        if (p.down) out[n++] = p.position;
+    }
+    return n;
+}
+
 bool Input::GetKeyDown(Key key) { return S().pressed[Index(key)]; }
 bool Input::GetKey(Key key) { return S().held[Index(key)]; }
 bool Input::AnyKeyDown() { return S().anyPressed; }

@@ -27,6 +27,9 @@ public:
     static bool IsPointerDown(int id = 0);
     static Vec2 PointerPosition(int id = 0);
     static int PointerDownCount();
+    // The positions of the first `max` pointers held down, in pointer-id order, written to out;
+    // returns how many were written.
+    static int DownPointerPositions(Vec2* out, int max);
 
     static bool GetKeyDown(Key key);  // pressed this frame
     static bool GetKey(Key key);      // held

@@ -151,7 +151,7 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     Vec2 local;
     if (!e.LocalPosition(*view, local)) return;
     UpdateBounds();
-    Vec2 position = contentStartPosition_ + (local - pointerStartLocal_);
+    Vec2 position = contentStartPosition_ + (local - pointerStartLocal_) * dragFactor_;
     Vec2 offset = CalculateOffset(position - content->AnchoredPosition());
     position += offset;
     if (movement_ == Movement::Elastic) {
@@ -196,7 +196,7 @@ void ScrollRect::LateUpdate() {
     }
     if (dragging_ && inertia_ && dt > 0) {
         Vec2 newVelocity = (content->AnchoredPosition() - prevPosition_) / dt;
-        velocity_ = Vec2::Lerp(velocity_, newVelocity, std::min(1.0f, dt * 10));
+        velocity_ = Vec2::Lerp(velocity_, newVelocity, std::min(1.0f, dt * velocityBlendRate_));
     }
     Vec2 now = content->AnchoredPosition();
     if (!hasPrev_ || viewBounds_ != prevViewBounds_ || contentBounds_ != prevContentBounds_ || now != prevPosition_) {

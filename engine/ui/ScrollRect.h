@@ -45,6 +45,15 @@ public:
     float DecelerationRate() const { return decelerationRate_; }
     void SetDecelerationRate(float r) { decelerationRate_ = Clamp01(r); }
 
+    // Content travel per unit of pointer travel while dragging (1: the content follows the
+    // finger exactly).
+    float DragFactor() const { return dragFactor_; }
+    void SetDragFactor(float f) { dragFactor_ = f; }
+    // How quickly the glide speed follows the measured drag speed: the share taken each frame is
+    // frame time x this rate (at most all of it).
+    float VelocityBlendRate() const { return velocityBlendRate_; }
+    void SetVelocityBlendRate(float r) { velocityBlendRate_ = r > 0 ? r : 0; }
+
     // Content movement in canvas units per second.
     Vec2 Velocity() const { return velocity_; }
     void SetVelocity(Vec2 v) { velocity_ = v; }
@@ -102,6 +111,8 @@ private:
     float elasticity_ = 0.1f;
     bool inertia_ = true;
     float decelerationRate_ = 0.135f;
+    float dragFactor_ = 1;
+    float velocityBlendRate_ = 10;
     Vec2 velocity_{};
     bool dragging_ = false;
     Vec2 pointerStartLocal_{};

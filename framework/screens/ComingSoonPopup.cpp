@@ -43,12 +43,17 @@ void ComingSoonPopup::OnClose() {
 }
 
 GameObject* BuildComingSoonPopup(engine::Scene& scene, GameObject* parent) {
-    auto* popup = CreateMenuRoot<ComingSoonPopup>(scene, parent, "ComingSoonPopup", eUILayer::Popup);
+    return BuildNoticePopup(scene, parent, "ComingSoonPopup", "ComingSoonTitle_Name", "ComingSoonContent_Name", "gift");
+}
+
+GameObject* BuildNoticePopup(engine::Scene& scene, GameObject* parent, std::string name, std::string_view titleTerm,
+                             std::string_view contentTerm, std::string_view picture) {
+    auto* popup = CreateMenuRoot<ComingSoonPopup>(scene, parent, std::move(name), eUILayer::Popup);
     GameObject* root = popup->gameObject();
-    kit::PopupFrame frame = kit::BuildPopupFrame(root, {900, 940}, "ComingSoonTitle_Name");
+    kit::PopupFrame frame = kit::BuildPopupFrame(root, {900, 940}, titleTerm);
     GameObject* panel = frame.panel;
 
-    // A wrapped present in a warm, breathing glow, with sparkles round it.
+    // The picture in a warm, breathing glow, with sparkles round it.
     GameObject* icon = kit::Node(panel, "Icon", {0.5f, 0.5f}, {0, 170}, {300, 300});
     auto* halo = kit::AddImage(icon, "Halo", "glow", {0.5f, 0.5f}, {0, 0}, {480, 480});
     halo->SetColor({1, 0.84f, 0.38f, 1});
@@ -63,7 +68,7 @@ GameObject* BuildComingSoonPopup(engine::Scene& scene, GameObject* parent) {
         return seq;
     });
     breathe->SetDefaultState("Breathe");
-    auto* gift = kit::AddImage(icon, "Gift", "gift", {0.5f, 0.5f}, {0, 0}, {260, 260});
+    auto* gift = kit::AddImage(icon, "Picture", picture, {0.5f, 0.5f}, {0, 0}, {260, 260});
     gift->SetPreserveAspect(true);
     kit::AddIdleBob(gift->gameObject(), {0, 16}, 2.2f);
     const engine::Vec2 sparkles[] = {{-170, 90}, {160, 120}, {140, -110}};
@@ -73,7 +78,7 @@ GameObject* BuildComingSoonPopup(engine::Scene& scene, GameObject* parent) {
         kit::AddIdleBob(s->gameObject(), {0, 10}, 1.6f + 0.3f * i, 0.25f * i);
     }
 
-    kit::AddBodyText(panel, "ComingSoonContent_Name", {0.5f, 0.5f}, {0, -100}, {740, 190}, 50);
+    kit::AddBodyText(panel, contentTerm, {0.5f, 0.5f}, {0, -100}, {740, 190}, 50);
 
     popup->ButtonOk.Reset(
         kit::AddButton(panel, "ButtonOk", kit::ButtonColour::Green, "Ok_Name", {0.5f, 0}, {0, 70}, {440, 150}));

@@ -10,6 +10,8 @@
 #include "engine/core/Object.h"
 
 #include <functional>
+#include <string>
+#include <string_view>
 
 namespace engine::ui {
 class Button;
@@ -35,5 +37,9 @@ private:
 };
 
 engine::GameObject* BuildComingSoonPopup(engine::Scene& scene, engine::GameObject* parent);
+// The same notice with its own title, text and picture (an engine::Art sprite name).
+engine::GameObject* BuildNoticePopup(engine::Scene& scene, engine::GameObject* parent, std::string name,
+                                     std::string_view titleTerm, std::string_view contentTerm,
+                                     std::string_view picture);
 
 }  // namespace game

@@ -2,7 +2,7 @@
 // flag, the next frame quits, and the run ends the normal way.
 
 #include "tests/support/GameHarness.h"
-#include "tests/support/PlayByTaps.h"
+#include "tests/support/PlayLevel.h"
 
 #include "framework/save/SaveGameManager.h"
 #include "state/GameData.h"

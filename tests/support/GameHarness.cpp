@@ -5,6 +5,7 @@
 #include "state/GlobalInfo.h"
 #include "framework/save/SaveGameManager.h"
 #include "framework/ui/CanvasManager.h"
+#include "meta/home/MainMenu.h"
 #include "online/AuthenManager.h"
 
 #include "kits/social/SocialLogin.h"
@@ -40,6 +41,7 @@ GameHarness::~GameHarness() {
 
 void GameHarness::ForgetRunState() {
     game::GameManager::ResetStatics();
+    game::MainMenu::ResetStatics();
     game::GlobalInfo::ResetCurrentLanguage();
     game::GlobalInfo::SetLinks({});
     game::AuthenManager::ResetStatics();

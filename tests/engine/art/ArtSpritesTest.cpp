@@ -35,7 +35,8 @@ const std::vector<std::string>& RequiredNames() {
               "panel", "panel_dark", "panel_inset", "panel_header", "button_green", "button_blue", "button_orange", "button_red",
               "button_grey", "button_close", "badge", "bar_bg", "bar_fill", "tab", "tab_selected", "tooltip", "white", "circle",
               "glow", "shadow", "aim_dot", "landing_mark", "sparkle", "confetti", "spotlight", "hand", "arrow",
-              "background_board", "background_menu", "map_node", "map_node_current", "map_node_locked", "map_path_dot"})
+              "background_board", "background_menu", "map_node", "map_node_green", "map_node_orange", "map_node_purple",
+              "map_node_teal", "map_node_red", "map_node_current", "map_node_grey", "map_node_locked", "map_path_dot"})
             n.push_back(s);
         for (int i = 9; i <= 25; ++i) n.push_back("avatar_" + std::to_string(i));
         for (int i = 1; i <= 7; ++i) n.push_back("team_flag_" + std::to_string(i));

@@ -265,6 +265,8 @@ TEST_F(PopupGameTest, TheCoinAdvertPaysOnceAndMovesOnWithoutAnInterstitial) {
     const int starts = GameManager::StartGameCount();
     p->OnButtonWatchAdsClicked();
     p->OnButtonWatchAdsClicked();
+    // The coins fly to the counter first; they are paid when the first one lands.
+    game_.StepSeconds(1.5);
     EXPECT_EQ(data_->Coin(), coins + CompletePopup::kWatchAdsCoins);
     EXPECT_EQ(ads->Count("rewarded:CompletePopup"), 1);
     EXPECT_EQ(GameManager::StartGameCount(), starts + 1);
@@ -309,6 +311,7 @@ TEST_F(PopupGameTest, AnAdvertThatAnswersLaterLocksItsButtonUntilThen) {
     EXPECT_EQ(ads->Count("rewarded:CompletePopup"), 1);
     game_.StepSeconds(1);
     ads->AnswerNext(true);
+    game_.StepSeconds(1.5);
     EXPECT_EQ(data_->Coin(), coins + CompletePopup::kWatchAdsCoins);
     EXPECT_EQ(GameManager::RequestedLevelIndex, 13);
 }
@@ -327,6 +330,7 @@ TEST_F(PopupGameTest, TheSpecialLevelClaimPaysOnceAndGoesHomeOnly) {
     p->ClaimReward();
     p->ClaimReward();
     p->Next();
+    game_.StepSeconds(1.5);
     EXPECT_EQ(data_->Coin(), coins + 75);
     EXPECT_EQ(GameManager::StartGameCount(), starts);
     EXPECT_NE(game_.Screen("MainMenu"), nullptr);

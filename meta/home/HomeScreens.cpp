@@ -1,0 +1,20 @@
+#include "meta/home/HomeScreens.h"
+
+#include "state/GlobalInfo.h"
+#include "framework/screens/ComingSoonPopup.h"
+#include "framework/ui/MenuTemplate.h"
+#include "meta/home/CoinFlyPopup.h"
+#include "meta/home/MainMenu.h"
+
+namespace game {
+
+void RegisterHomeScreens() {
+    RegisterMenu(GlobalInfo::UIMenuMain, BuildMainMenu);
+    RegisterMenu(GlobalInfo::UICoinFlyPopup, BuildCoinFlyPopup);
+    RegisterMenu(GlobalInfo::UIUnlockPreviousLevelPopup, [](engine::Scene& scene, engine::GameObject* parent) {
+        return BuildNoticePopup(scene, parent, "UnlockPreviousLevelPopup", "LevelLockedTitle_Name",
+                                "LevelLockedContent_Name", "icon_lock");
+    });
+}
+
+}  // namespace game
