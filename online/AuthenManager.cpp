@@ -326,13 +326,18 @@ void AuthenManager::LogoutFB(bool createNewGuest) {
 
 void AuthenManager::SyncData(bool chooseCloudData) {
     OnlineManager* online = OnlineManager::I();
-    auto complete = [this] {
-        EventOnSyncStatus.Invoke(true);
+    // The listeners hear whether the server really holds the chosen side.
+    auto complete = [this](bool synced) {
+        EventOnSyncStatus.Invoke(synced);
         SaveNow();
     };
     if (!online) return;
     if (chooseCloudData) {
-        online->OverrideCloudToGameData();
+        // A refused cloud snapshot leaves the device as it was; nothing to restore then.
+        if (!online->OverrideCloudToGameData()) {
+            EventOnSyncStatus.Invoke(false);
+            return;
+        }
         online->PostResolveRestore(complete);
     } else {
         online->PostProfileBackup(complete);

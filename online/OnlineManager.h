@@ -5,6 +5,7 @@
 
 #include "framework/save/ISaveData.h"
 #include "framework/singleton/Singleton.h"
+#include "online/OnlineDataCache.h"
 #include "online/ServerRecords.h"
 
 #include "engine/core/Event.h"
@@ -15,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace game {
@@ -72,21 +74,115 @@ public:
     // server took it (or is not ready).
     void PostProfile(std::function<void()> callback = {});
 
-    // The cloud backup and the season gifts come with their own build step; until then these
-    // do nothing (a guest account never sends them anyway).
-    void GetProfileBackup() {}
-    void UpdateGiftData() {}
-    void OverrideCloudToGameData() {}
-    void PostResolveRestore(std::function<void()>) {}
-    void PostProfileBackup(std::function<void()>) {}
+    // --- the device snapshot ---
+    // Rebuilds the snapshot from the player's progress: name and avatar, levels, resources and
+    // chest progress.
+    void UpdateProfile();
+    void UpdateNameAvatar();
+    void UpdateGameplayValue();
+    void UpdateResourceValue();
+    void UpdateAttributeValue();
+    const Vorn_Server::ProfileFullInfo* DeviceData() const { return mData ? &mData->ProfileGame : nullptr; }
+    bool IsPlayer(std::string_view userId) const { return mData && !userId.empty() && mData->ProfileGame.userid == userId; }
+
+    // --- cloud backup (social-network accounts only) ---
+    // A backup call does nothing at all (no request, no callback) for a guest account, while no
+    // identity is signed in, or without a social-network session token.
+    static constexpr const char* USER_DATA_API = "/userData";
+    static constexpr const char* GET_USER_DATA_API = "/userData?accessToken={0}";
+    static constexpr const char* RESOLVE_RESTORE_API = "/userData/resolveRestore";
+    // Called with true when the server stored (or restored) the backup, false after an error
+    // status or a transport failure.
+    using SyncCallback = std::function<void(bool)>;
+
+    // Downloads the backup. Only a successful reply is held; when its hash is not the one this
+    // device knows, the snapshot is rebuilt and EventOnConflictData raised. No backup on the
+    // server yet: the device is uploaded and EventOnSyncStatus tells how that went.
+    void GetProfileBackup();
+    void PostProfileBackup(SyncCallback callback);
+    void PostResolveRestore(SyncCallback callback);
+    void DeleteProfileBackup();
+    // Writes the held cloud snapshot into the player's progress: only ever on the player's own
+    // choice in the sync popup. A snapshot with a value no real progress can hold (a level past
+    // the last, negative coins ...) is refused whole and logged; false then, and when none is held.
+    bool OverrideCloudToGameData();
+    // Why a cloud snapshot cannot be real progress (a level past the last, stars outside 0..3,
+    // a negative amount); "" when it can.
+    static std::string CheckCloudSnapshot(const Vorn_Server::ProfileFullInfo& cloud);
+    // The cloud snapshot has the device's highest level and the same resources.
+    bool IsDataCloudSameAsDevice() const;
+    // The held cloud snapshot; null when none is held.
+    const Vorn_Server::ProfileFullInfo* CloudData() const { return cloud_ ? &cloud_->userData : nullptr; }
+    bool IsBackupReady() const;
+
+    // --- leaderboards, hall of fame and the reply cache ---
+    static constexpr const char* EVENT_LEADERBOARD_PLAYER_NAME = "leaderboard_bubble";
+    static constexpr const char* EVENT_LEADERBOARD_TEAM_NAME = "leaderboard_bubbleteam";
+    static constexpr const char* CURRENT_SEASON = "";
+    static constexpr const char* LAST_SEASON = "lastSeason";
+    static constexpr const char* GET_GLOBAL_RANKING_API = "/api/leaderboards/getGlobalRankings?eventName={0}&season={1}";
+    static constexpr const char* GET_LOCAL_RANKING_API = "/api/leaderboards/getLocalRankings?eventName={0}";
+    static constexpr const char* GET_HALL_OF_FAME_API = "/api/leaderboards/historyFrames";
+    static constexpr const char* GET_EVENT_INFO_API = "/api/leaderboards/info?eventName={0}";
+    static constexpr const char* GET_GIFT_API = "/api/user/gift";
+    static constexpr const char* DELETE_GIFT_API = "/api/user/gift";
+    static constexpr std::size_t kHallOfFameSeasons = 12;
+
+    using RankingPlayerCallback = std::function<void(const Vorn_Server::RankingPlayerData*)>;
+    using RankingTeamCallback = std::function<void(const Vorn_Server::RankingTeamData*)>;
+    using HallOfFameCallback = std::function<void(const Vorn_Server::OnlineHallOfFameData*)>;
+
+    // Cache reads hand back copies: a list that re-ranks its rows leaves the cached reply alone.
+    std::optional<Vorn_Server::RankingPlayerData> GetRankingPlayerCache(bool isGlobal, bool isCurrentSeason) const;
+    std::optional<Vorn_Server::RankingTeamData> GetRankingTeamCache(bool isCurrentSeason) const;
+    std::optional<Vorn_Server::OnlineHallOfFameData> GetHallOfFameCache() const;
+    // A success runs the callback with the reply, then stores it; any failure runs it once with
+    // null and leaves the cache alone.
+    void GetRankingPlayerOnline(bool isGlobal, bool isCurrentSeason, RankingPlayerCallback callback);
+    void GetRankingTeamOnline(bool isCurrentSeason, RankingTeamCallback callback);
+    // The newest season first, at most twelve.
+    void GetHallOfFameOnline(HallOfFameCallback callback);
+    void ClearOnlineDataCache(std::initializer_list<Vorn_Server::eOnlineCacheType> keys = {}) { cache_.Clear(keys); }
+    OnlineDataCache& Cache() { return cache_; }
+
+    // --- the season event ---
+    static inline engine::Event<bool> EventOnUpdateNotifyRanking;
+    Vorn_Server::OnlineEventInfo EventRanking() const { return mData ? mData->EventRanking : Vorn_Server::OnlineEventInfo{}; }
+    bool IsShowNotifyRanking() const { return mData && mData->IsShowNotifyRanking; }
+    void SetIsShowNotifyRanking(bool value);
+    void GetCurrentEvent(const std::string& eventName, std::function<void(const Vorn_Server::OnlineEventData&)> onSuccess,
+                         std::function<void()> onFail);
+    // The callback runs in both outcomes.
+    void UpdateEventRanking(std::function<void()> callback = {});
+
+    // --- season gifts ---
+    const std::vector<Vorn_Server::OnlineGiftInfo>& GiftRankings() const;
+    // Sends the queued deletions, fetches the list and keeps every claimed gift out of it; the
+    // callback runs exactly once.
+    void UpdateGiftData(std::function<void()> callback = {});
+    void CheckDeleteGift();
+    void CheckGiftRanking(const std::function<void()>& callback);
+    // The player took the gift's rewards: it leaves the list and its deletion is queued.
+    void AddToDeleteGift(const std::string& giftId);
 
     // The player's team name; "" when in no team.
     std::string TeamName() const { return mData ? mData->TeamName : std::string(); }
     const std::optional<OnlineDataSave>& Record() const { return mData; }
 
 protected:
+    void SaveNow();
+    // The social-network session token when a backup call may go out.
+    std::optional<std::string> BackupToken() const;
+    void SendBackupWrite(const std::string& path, const std::string& body, SyncCallback callback);
+
     std::optional<OnlineDataSave> mData;
     bool dataChanged_ = false;
+    // The cloud backup of the last successful download of this run.
+    std::optional<Vorn_Server::ProfileFullInfos> cloud_;
+    OnlineDataCache cache_;
+    // Claimed gifts whose deletion the server confirmed this run: a list reply computed before
+    // the deletion must not bring them back.
+    std::unordered_set<std::string> deletedGiftIds_;
 };
 
 ZEP_RECORD(OnlineManager::OnlineDataSave, ProfileGame, ProfileHash, EventRanking, IsShowNotifyRanking, GiftRankings,

@@ -95,6 +95,11 @@ TEST_F(StartupSaveTest, TheFirstRunWritesExactlyTheEightFreshRecordsInOrder) {
     const int avatar = run.data().Data.CurrentAvatarID;  // drawn at load: 0 to 14 without a subscription
     ASSERT_GE(avatar, 0);
     ASSERT_LT(avatar, 15);
+    // The online snapshot is built at load, so the guest name is made then too.
+    const std::string name = run.data().Data.UserName;
+    ASSERT_FALSE(name.empty());
+    const auto& chest = run.data().Data.LevelChest;
+    const std::string levelChest = std::to_string(chest ? chest->Current : 0);
 
     const std::string level =
         R"({\"IsUnlocked\":false,\"Stars\":0,\"Score\":0,\"IsRewarded\":false,\"IsRewardPiggyBank\":false,)"
@@ -126,7 +131,7 @@ TEST_F(StartupSaveTest, TheFirstRunWritesExactlyTheEightFreshRecordsInOrder) {
         R"(\"IsFirstUseLaserBooster\":false,\"PurchaseData\":{\"_keys\":[],\"_values\":[]},)"
         R"(\"LastTimePurchase\":\"\",\"CurrentAvatarID\":)" + std::to_string(avatar) + R"(,)"
         R"(\"StatusAvatars\":[{\"ID\":0,\"IsLocked\":false},{\"ID\":1,\"IsLocked\":false},)"
-        R"({\"ID\":2,\"IsLocked\":true}],\"UserName\":\"\",\"AttChecked\":false,)"
+        R"({\"ID\":2,\"IsLocked\":true}],\"UserName\":\")" + name + R"(\",\"AttChecked\":false,)"
         R"(\"StatusShowTutorialAtt\":true,\"DurationToReturnAttCheck\":-1,)"
         R"(\"ListNameBunble\":[\"Starter Bundle\",\"Pop Bundle\",\"Greate Bundle\",\"Superior Bundle\",)"
         R"(\"Legendary Bundle\"],\"StatusSpecialLevel\":[],)"
@@ -166,9 +171,10 @@ TEST_F(StartupSaveTest, TheFirstRunWritesExactlyTheEightFreshRecordsInOrder) {
         R"(\"StartTimeShowDailyOfferAds\":\"\",\"NextTimeShowDailyOfferAds\":\"\",\"TimeCheckNotBuyIAP\":\"\",)"
         R"(\"ProgressAdsDailyOffer\":0,\"NumGetDailyOfferAds\":0}",)"
         // OnlineDataSave
-        R"("{\"ProfileGame\":{\"userid\":\"\",\"username\":\"\",\"avatarId\":0,\"avatarUrl\":\"\",)"
+        R"("{\"ProfileGame\":{\"userid\":\"\",\"username\":\")" + name + R"(\",\"avatarId\":)" +
+        std::to_string(avatar) + R"(,\"avatarUrl\":\"\",)"
         R"(\"countryCode\":\"\",\"totalStar\":0,\"levelMax\":0,\"totalBestScore\":0,\"levels\":[],)"
-        R"(\"bestScores\":[],\"resInt\":[],\"attInt\":[]},\"ProfileHash\":\"\",)"
+        R"(\"bestScores\":[],\"resInt\":[0,0,0,0,0],\"attInt\":[)" + levelChest + R"(,0]},\"ProfileHash\":\"\",)"
         R"(\"EventRanking\":{\"status\":\"\",\"enable\":false,\"eventName\":\"\",\"eventStartTime\":0,)"
         R"(\"eventEndTime\":0,\"eventLockTime\":0},\"IsShowNotifyRanking\":true,\"GiftRankings\":[],)"
         R"(\"DeleteGiftIds\":[],\"TeamID\":\"\",\"TeamName\":\"\",\"IsAdminTeam\":false,\"CurrentLeague\":0,)"

@@ -418,6 +418,10 @@ const std::vector<std::pair<std::string, DevServer::RouteFn>>& DevServer::Routes
         {"GET /api/team/find", &DevServer::FindTeams},
         {"GET /api/team/info", &DevServer::TeamInfo},
         {"GET /api/team/myTeam", &DevServer::MyTeam},
+        {"GET /userData", &DevServer::GetBackup},
+        {"POST /userData", &DevServer::PostBackup},
+        {"POST /userData/resolveRestore", &DevServer::ResolveRestore},
+        {"DELETE /userData", &DevServer::DeleteBackup},
     };
     return routes;
 }
@@ -612,6 +616,39 @@ void DevServer::SetUserDataHash(const std::string& userid, const std::string& ha
     Statement(db_, "UPDATE users SET data_hash = ?2 WHERE userid = ?1").Bind(1, userid).Bind(2, hash).Run();
 }
 
+nlohmann::json DevServer::Backup(const std::string& fbId) const {
+    std::lock_guard<std::mutex> lock(dbMutex_);
+    Statement q(db_, "SELECT snapshot, data_hash FROM backups WHERE fb_id = ?1");
+    q.Bind(1, fbId);
+    if (!q.Step()) return nullptr;
+    return {{"userData", nlohmann::json::parse(q.Text(0))}, {"dataHash", q.Text(1)}};
+}
+
+void DevServer::SetBackup(const std::string& fbId, const nlohmann::json& snapshot, const std::string& hash) {
+    std::lock_guard<std::mutex> lock(dbMutex_);
+    Statement(db_, "INSERT OR REPLACE INTO backups(fb_id, snapshot, data_hash, last_userid) VALUES(?1, ?2, ?3, '')")
+        .Bind(1, fbId).Bind(2, snapshot.dump()).Bind(3, hash).Run();
+}
+
+void DevServer::AddGift(const std::string& userid, const nlohmann::json& gift) {
+    std::lock_guard<std::mutex> lock(dbMutex_);
+    Statement(db_, "INSERT INTO gifts(gift_id, userid, gift) VALUES(?1, ?2, ?3)")
+        .Bind(1, gift.value("giftId", NewId("gift-"))).Bind(2, userid).Bind(3, gift.dump()).Run();
+}
+
+void DevServer::AddHallOfFame(const std::string& startDate, const std::string& endDate, const nlohmann::json& tops) {
+    std::lock_guard<std::mutex> lock(dbMutex_);
+    Statement(db_, "INSERT INTO hall_of_fame(start_date, end_date, tops) VALUES(?1, ?2, ?3)")
+        .Bind(1, startDate).Bind(2, endDate).Bind(3, tops.dump()).Run();
+}
+
+std::string DevServer::UserDataHash(const std::string& userid) const {
+    std::lock_guard<std::mutex> lock(dbMutex_);
+    Statement q(db_, "SELECT data_hash FROM users WHERE userid = ?1");
+    q.Bind(1, userid);
+    return q.Step() ? q.Text(0) : std::string();
+}
+
 std::string DevServer::IssueSocialToken(const std::string& account) {
     std::lock_guard<std::mutex> lock(dbMutex_);
     const std::string token = NewSecret(24);
@@ -789,6 +826,89 @@ DevServer::Reply DevServer::PostUser(const LoggedRequest& req) {
     if (!known.empty() && req.Header("x-gdh") != known) return Envelope(5, "Data hash not match");
     Statement(db_, "UPDATE users SET username = ?2, avatar_id = ?3, country_code = ?4, total_star = ?5, level_max = ?6 WHERE userid = ?1")
         .Bind(1, *userid).Bind(2, username).Bind(3, avatar).Bind(4, country).Bind(5, stars).Bind(6, level).Run();
+    return Envelope(0);
+}
+
+// --- cloud backup -----------------------------------------------------------------------------------
+// One backup per social-network identity. Every upload gets a new hash, so a retried upload
+// whose first reply was lost leaves the server on the second one's hash.
+
+std::optional<std::string> DevServer::SocialIdentity(const std::string& session) {
+    if (session.empty()) return std::nullopt;
+    Statement q(db_, "SELECT i.id FROM sessions s JOIN identities i ON i.id = s.identity_id WHERE s.token = ?1 AND i.kind = 'fb'");
+    q.Bind(1, session);
+    if (!q.Step()) return std::nullopt;
+    return q.Text(0);
+}
+
+DevServer::Reply DevServer::GetBackup(const LoggedRequest& req) {
+    if (!SessionUser(req)) return Envelope(2, "invalid session");
+    auto fb = SocialIdentity(req.Query("accessToken"));
+    if (!fb) return Envelope(401, "invalid access token");
+    Statement q(db_, "SELECT snapshot, data_hash FROM backups WHERE fb_id = ?1");
+    q.Bind(1, *fb);
+    if (!q.Step()) return Envelope(3, "no backup");
+    Reply r = Envelope(0);
+    r.body["data"] = {{"userData", ojson::parse(q.Text(0))}, {"dataHash", q.Text(1)}};
+    return r;
+}
+
+std::optional<DevServer::BackupCall> DevServer::ReadBackupCall(const LoggedRequest& req, Reply& error) {
+    auto userid = SessionUser(req);
+    if (!userid) {
+        error = Envelope(2, "invalid session");
+        return std::nullopt;
+    }
+    auto body = JsonBody(req, error);
+    if (!body) return std::nullopt;
+    std::string token;
+    if (!TextField(*body, "accessToken", token)) {
+        error = BadRequest("a backup call needs accessToken");
+        return std::nullopt;
+    }
+    auto fb = SocialIdentity(token);
+    if (!fb) {
+        error = Envelope(401, "invalid access token");
+        return std::nullopt;
+    }
+    return BackupCall{*userid, *fb, std::move(*body)};
+}
+
+DevServer::Reply DevServer::BackupStored(const std::string& userid, const std::string& hash) {
+    Statement(db_, "UPDATE users SET data_hash = ?2 WHERE userid = ?1").Bind(1, userid).Bind(2, hash).Run();
+    Reply r = Envelope(0);
+    r.body["data"] = {{"userid", userid}, {"dataHash", hash}};
+    return r;
+}
+
+DevServer::Reply DevServer::PostBackup(const LoggedRequest& req) {
+    Reply error;
+    auto call = ReadBackupCall(req, error);
+    if (!call) return error;
+    if (!call->body.contains("data") || !call->body["data"].is_object()) return BadRequest("a backup needs data");
+    const std::string snapshot = call->body["data"].dump();
+    const std::string hash = Md5Hex(snapshot + NewSecret(4));
+    Statement(db_, "INSERT OR REPLACE INTO backups(fb_id, snapshot, data_hash, last_userid) VALUES(?1, ?2, ?3, ?4)")
+        .Bind(1, call->fbId).Bind(2, snapshot).Bind(3, hash).Bind(4, call->userid).Run();
+    return BackupStored(call->userid, hash);
+}
+
+DevServer::Reply DevServer::ResolveRestore(const LoggedRequest& req) {
+    Reply error;
+    auto call = ReadBackupCall(req, error);
+    if (!call) return error;
+    Statement q(db_, "SELECT data_hash FROM backups WHERE fb_id = ?1");
+    q.Bind(1, call->fbId);
+    if (!q.Step()) return Envelope(3, "no backup");
+    return BackupStored(call->userid, q.Text(0));
+}
+
+DevServer::Reply DevServer::DeleteBackup(const LoggedRequest& req) {
+    Reply error;
+    auto call = ReadBackupCall(req, error);
+    if (!call) return error;
+    Statement(db_, "DELETE FROM backups WHERE fb_id = ?1").Bind(1, call->fbId).Run();
+    Statement(db_, "UPDATE users SET data_hash = '' WHERE userid = ?1").Bind(1, call->userid).Run();
     return Envelope(0);
 }
 

@@ -128,6 +128,17 @@ public:
     void SetUserDataHash(const std::string& userid, const std::string& hash);
     // A social-network token for a local test account, as "/dev-social/login" hands out.
     std::string IssueSocialToken(const std::string& account);
+    // The cloud backup of a social-network identity: {"userData": snapshot, "dataHash": hash},
+    // null when none.
+    nlohmann::json Backup(const std::string& fbId) const;
+    // Stores a cloud backup as an upload would (any snapshot, hostile ones too).
+    void SetBackup(const std::string& fbId, const nlohmann::json& snapshot, const std::string& hash);
+    // The backup hash linked to a game user ("" when none).
+    std::string UserDataHash(const std::string& userid) const;
+    // A season gift waiting for a game user (the gift record as the gift route lists it).
+    void AddGift(const std::string& userid, const nlohmann::json& gift);
+    // A past season of the hall of fame, appended after the others (the route lists the oldest first).
+    void AddHallOfFame(const std::string& startDate, const std::string& endDate, const nlohmann::json& tops);
     // The season event the leaderboard routes answer with.
     void SetEvent(const nlohmann::json& eventInfo);
 
@@ -180,6 +191,10 @@ private:
     Reply FindTeams(const LoggedRequest& req);
     Reply TeamInfo(const LoggedRequest& req);
     Reply MyTeam(const LoggedRequest& req);
+    Reply GetBackup(const LoggedRequest& req);
+    Reply PostBackup(const LoggedRequest& req);
+    Reply ResolveRestore(const LoggedRequest& req);
+    Reply DeleteBackup(const LoggedRequest& req);
 
     // Shared steps.
     Reply Nonce(const LoggedRequest& req, const char* kind);
@@ -188,6 +203,16 @@ private:
     Reply IdentityReply(const Identity& identity, const std::string& session);
     // The game user behind the request's authorization header; nullopt when it has none valid.
     std::optional<std::string> SessionUser(const LoggedRequest& req);
+    // The social-network identity behind a session token; nullopt when the token is not one.
+    std::optional<std::string> SocialIdentity(const std::string& session);
+    // A backup call's game user, social identity and body; nullopt with the reply when refused.
+    struct BackupCall {
+        std::string userid, fbId;
+        nlohmann::json body;
+    };
+    std::optional<BackupCall> ReadBackupCall(const LoggedRequest& req, Reply& error);
+    // Links the hash to the user and answers with it.
+    Reply BackupStored(const std::string& userid, const std::string& hash);
     std::optional<nlohmann::json> JsonBody(const LoggedRequest& req, Reply& error);
     static Reply Envelope(int statusCode, const std::string& message = "");
     static Reply BadRequest(const std::string& why);
