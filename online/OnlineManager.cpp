@@ -133,7 +133,7 @@ void OnlineManager::PostProfile(std::function<void()> callback) {
     const std::string body = engine::ToJson(mData->ProfileGame.ToProfileBody());
     UWRManager::I()->PostJsonData(
         GetBubbleURL(POST_PROFILE_API), body,
-        [callback = std::move(callback)](const std::string& text) {
+        [this, callback = std::move(callback)](const std::string& text) {
             Vorn_Server::ServerResponseData reply;
             if (!Vorn_Server::ReadReply(text, reply, POST_PROFILE_API)) return;
             if (reply.IsSuccess() || reply.IsServerNotReady()) {
@@ -141,6 +141,8 @@ void OnlineManager::PostProfile(std::function<void()> callback) {
                 return;
             }
             reply.ShowErrorMessage(POST_PROFILE_API);
+            // The cloud moved on: fetch it afresh rather than offer a snapshot held from before.
+            if (reply.IsHashNotMatch()) GetProfileBackup();
         },
         {}, true, RetryCount, TimeoutSeconds);
 }

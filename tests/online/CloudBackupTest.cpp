@@ -439,6 +439,23 @@ TEST_F(CloudBackupTest, SameProgressTest) {
     }
 }
 
+TEST_F(CloudBackupTest, AHashMismatchOnAProfilePostDownloadsTheCloudAfresh) {
+    BootSignedIn();
+    PlayLevels(3);
+    Link("jo");
+    // Another device uploaded since: the server's hash is not the one this device knows.
+    server.SetBackup(FbId(), Snapshot(9, {3, 3, 3, 3, 3, 3, 3, 3, 3}, {}, {1, 2, 3, 4, 5}, {0, 0}), "h-newer");
+    server.SetUserDataHash(UserId(), "h-newer");
+    const int downloads = server.CountOf(kGetBackup);
+    conflicts = 0;
+    Online()->PostProfile();
+    Settle();
+    EXPECT_EQ(server.CountOf(kGetBackup), downloads + 1);
+    EXPECT_EQ(conflicts, 1);
+    ASSERT_NE(Online()->CloudData(), nullptr);
+    EXPECT_EQ(Online()->CloudData()->levelMax, 9);
+}
+
 TEST_F(CloudBackupTest, DeletingTheBackupUnlinksTheAccount) {
     BootSignedIn();
     Link("ivy");
