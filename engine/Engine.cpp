@@ -40,6 +40,7 @@ bool StartServices(App& app) {
 
     if (!options.dataDir.empty()) DataFolder::SetOverride(options.dataDir);
     Device::SetDataFolder(DataFolder::Path());
+    DataFolder::RemoveLeftoverTemporaryFiles();
 
     // Input first, so its frame start runs before any other input-phase hook.
     Input::Install();

@@ -68,6 +68,18 @@ void GameData::SetData(const std::string& data) {
     }
     loaded_ = true;
 
+    // Counts and indices that only ever grow by one are bounded as they are read, so a damaged
+    // or hostile record cannot make them overflow.
+    constexpr int kMaxDayCount = 1'000'000;
+    if (Data.DayPlayed < -1 || Data.DayPlayed > kMaxDayCount) {
+        engine::Log::Warning("the saved count of days played is out of range; starting it again");
+        Data.DayPlayed = Data.DayPlayed < -1 ? -1 : kMaxDayCount;
+    }
+    if (Data.DailyBonusIndex < 0 || Data.DailyBonusIndex > static_cast<int>(config.dailyBonusConfigNew.Data.size())) {
+        engine::Log::Warning("the saved daily bonus day is out of range; starting the calendar again");
+        Data.DailyBonusIndex = 0;
+    }
+
     // 2. Play days.
     CheckDay();
 

@@ -5,14 +5,51 @@
 
 #include <charconv>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <thread>
+
+#include <signal.h>
 
 namespace engine {
 namespace {
 App*& CurrentApp() {
     static App* app = nullptr;
     return app;
+}
+
+// A polite stop (Ctrl-C, kill, a closed terminal) only sets this; the frame loop reads it and
+// quits the normal way, so the game saves as it does when the window is closed.
+volatile std::sig_atomic_t gStopSignal = 0;
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction gPreviousHandlers[std::size(kStopSignals)];
+int gHandlerUsers = 0;
+
+extern "C" void OnStopSignal(int signal) { gStopSignal = signal; }
+
+void InstallStopHandlers() {
+    if (gHandlerUsers++ > 0) return;
+    gStopSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    // A second signal of the same kind stops the process at once, should quitting hang.
+    action.sa_flags = SA_RESETHAND;
+    for (std::size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &action, &gPreviousHandlers[i]);
+}
+
+void RemoveStopHandlers() {
+    if (--gHandlerUsers > 0) return;
+    for (std::size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &gPreviousHandlers[i], nullptr);
+}
+
+const char* SignalName(int signal) {
+    switch (signal) {
+        case SIGINT: return "SIGINT";
+        case SIGTERM: return "SIGTERM";
+        case SIGHUP: return "SIGHUP";
+    }
+    return "a signal";
 }
 
 template <typename T>
@@ -100,10 +137,12 @@ App::App(AppOptions options) : options_(std::move(options)), scene_(std::make_un
     Scene::SetCurrent(scene_.get());
     if (options_.headless) FrameClock::SetCurrent(&headlessClock_);
     Time::Reset();
+    InstallStopHandlers();
 }
 
 App::~App() {
     Shutdown();
+    RemoveStopHandlers();
     scene_.reset();
     if (options_.headless) FrameClock::SetCurrent(nullptr);
     if (CurrentApp() == this) CurrentApp() = nullptr;
@@ -140,6 +179,11 @@ void App::RunHooks(FramePhase phase) {
 }
 
 void App::Step(double unscaledDelta) {
+    if (const int signal = gStopSignal; signal != 0 && !quitRequested_) {
+        gStopSignal = 0;
+        Log::Info("{} received: quitting", SignalName(signal));
+        Quit(0);
+    }
     inFrame_ = true;
     if (options_.headless && unscaledDelta > 0) headlessClock_.Advance(unscaledDelta);
     Time::BeginFrame(unscaledDelta);

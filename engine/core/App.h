@@ -56,7 +56,9 @@ public:
 
     // One frame advanced by the given unscaled delta in seconds.
     void Step(double unscaledDelta);
-    // Runs frames until Quit or the frame limit; returns the exit code.
+    // Runs frames until Quit or the frame limit; returns the exit code. SIGINT, SIGTERM and
+    // SIGHUP, while an App lives, ask for Quit at the start of the next frame (a second one of
+    // the same kind ends the process at once).
     int Run();
 
     void Quit(int exitCode = 0);

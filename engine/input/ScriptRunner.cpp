@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace engine {
 
@@ -216,18 +217,30 @@ bool ScriptRunner::LoadText(std::string_view text, std::string sourceName) {
 }
 
 bool ScriptRunner::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    // Only a regular file, read no further than the limit: a folder is no script, and a device
+    // such as /dev/zero would never end.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
     std::string text;
-    if (in) {
-        std::ostringstream buffer;
-        buffer << in.rdbuf();
-        text = buffer.str();
+    bool tooLarge = false;
+    bool readable = !ec && std::filesystem::is_regular_file(status);
+    if (readable) {
+        std::ifstream in(path, std::ios::binary);
+        readable = static_cast<bool>(in);
+        std::vector<char> buffer(kMaxScriptBytes + 1);
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        text.assign(buffer.data(), static_cast<std::size_t>(in.gcount()));
+        tooLarge = text.size() > kMaxScriptBytes;
+        if (in.bad()) readable = false;
     }
-    if (!in && text.empty()) {
-        Log::Error("script {} cannot be read", path);
-    } else if (text.size() > kMaxScriptBytes) {
-        Log::Error("script {} is too large ({} bytes)", path, text.size());
+    if (!readable) {
+        Log::Error("script {} cannot be read: {}", path,
+                   ec ? ec.message() : std::filesystem::is_directory(status) ? "it is a folder" : "not a regular file");
+    } else if (tooLarge) {
+        Log::Error("script {} is too large (over {} bytes)", path, kMaxScriptBytes);
     } else {
+        // An editor's byte-order mark is not part of the first line.
+        if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
         return LoadText(text, path);
     }
     state_->source = path;

@@ -2,7 +2,9 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -159,7 +161,9 @@ bool DataFolder::CreateFolder(const fs::path& path) {
 
 std::optional<std::string> DataFolder::ReadFile(const fs::path& path) {
     const fs::path file = Resolve(path);
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a FIFO (or a device) in place of a file must not hang the opening; the kind
+    // of file is checked right after.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno != ENOENT) Log::Warning("cannot read {}: {}", file.string(), ErrnoText(errno));
         return std::nullopt;
@@ -193,6 +197,32 @@ std::optional<std::string> DataFolder::ReadFile(const fs::path& path) {
     }
     ::close(fd);
     return result;
+}
+
+int DataFolder::RemoveLeftoverTemporaryFiles(const fs::path& folder) {
+    const fs::path root = folder.empty() ? Path() : Resolve(folder);
+    // The name AtomicWrite gives: "." + target name + ".tmp-" + six characters of mkstemp.
+    const auto isLeftover = [](const std::string& name) {
+        const std::size_t mark = name.rfind(".tmp-");
+        if (name.size() < 2 || name[0] != '.' || mark == std::string::npos || mark < 2) return false;
+        if (name.size() - mark != 5 + 6) return false;
+        return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(mark + 5), name.end(),
+                           [](unsigned char c) { return std::isalnum(c) != 0; });
+    };
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code sec;
+        if (!isLeftover(name) || fs::symlink_status(it->path(), sec).type() != fs::file_type::regular) continue;
+        if (::unlink(it->path().c_str()) == 0) {
+            ++removed;
+            Log::Info("removed {}, left by an interrupted write", name);
+        } else {
+            Log::Warning("cannot remove {}: {}", it->path().string(), ErrnoText(errno));
+        }
+    }
+    return removed;
 }
 
 bool DataFolder::AtomicWrite(const fs::path& path, std::string_view bytes) {

@@ -53,6 +53,11 @@ public:
     // anything outside it is refused with an error. True when it is gone afterwards.
     static bool DeleteFolder(const std::filesystem::path& path);
 
+    // Removes what an AtomicWrite cut short (a crash, a kill) left in the folder (the data
+    // folder when empty): the hidden ".<name>.tmp-XXXXXX" files, nothing else, not below it.
+    // Run at start, before anything writes. The number removed.
+    static int RemoveLeftoverTemporaryFiles(const std::filesystem::path& folder = {});
+
     // Makes the next AtomicWrite (from any thread) fail at the given stage, as a crash or a
     // full disk would, so tests can check what is left behind.
     enum class WriteFault {

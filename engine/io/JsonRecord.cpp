@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 
@@ -73,7 +74,65 @@ bool DeeperThan(const OrderedJson& root, std::size_t limit) {
     return false;
 }
 
+// The text with every number too large for a double (1e400) replaced by null; how many were.
+std::string WithoutOverflowingNumbers(std::string_view text, int& replaced) {
+    std::string out;
+    out.reserve(text.size());
+    replaced = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (inString) {
+            out.push_back(c);
+            if (c == '\\' && i + 1 < text.size()) out.push_back(text[++i]);
+            else if (c == '"') inString = false;
+            ++i;
+        } else if (c == '"') {
+            inString = true;
+            out.push_back(c);
+            ++i;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            std::size_t end = i + 1;
+            while (end < text.size() && std::strchr("0123456789.eE+-", text[end]) != nullptr && text[end] != '\0')
+                ++end;
+            const std::string token(text.substr(i, end - i));
+            char* stop = nullptr;
+            const double value = std::strtod(token.c_str(), &stop);
+            if (stop == token.c_str() + token.size() && std::isinf(value)) {
+                out += "null";
+                ++replaced;
+            } else {
+                out += token;
+            }
+            i = end;
+        } else {
+            out.push_back(c);
+            ++i;
+        }
+    }
+    return out;
+}
+
+// The library's reason without the text it quotes (from the first quote on).
+std::string ReasonWithoutText(const char* what) {
+    std::string message = what;
+    if (auto cut = message.find("; last read"); cut != std::string::npos) message.resize(cut);
+    if (auto cut = message.find('\''); cut != std::string::npos) message.resize(cut);
+    while (!message.empty() && (message.back() == ' ' || message.back() == ':')) message.pop_back();
+    if (message.size() > 200) message = message.substr(0, 200) + "...";
+    return message;
+}
+
+thread_local long tProblems = 0;
+thread_local int tCounters = 0;
+
 }  // namespace
+
+JsonReadProblems::JsonReadProblems() : start_(tProblems) { ++tCounters; }
+JsonReadProblems::~JsonReadProblems() { --tCounters; }
+long JsonReadProblems::Count() const { return tProblems - start_; }
+void JsonReadProblems::Note() { ++tProblems; }
+bool JsonReadProblems::Counting() { return tCounters > 0; }
 
 std::optional<OrderedJson> ParseJsonText(std::string_view text, std::string* error) {
     if (NestedDeeperThan(text, kMaxParseDepth)) {
@@ -82,13 +141,28 @@ std::optional<OrderedJson> ParseJsonText(std::string_view text, std::string* err
     }
     try {
         return OrderedJson::parse(text.data(), text.data() + text.size());
-    } catch (const std::exception& e) {
-        if (error) {
-            // The library quotes the text it had read; keep the line short whatever the input.
-            std::string message = e.what();
-            if (message.size() > 200) message = message.substr(0, 200) + "...";
-            *error = std::move(message);
+    } catch (const OrderedJson::out_of_range& e) {
+        // A number beyond any field's range: that field reads as missing, the rest as it stands.
+        if (e.id == 406) {
+            try {
+                int replaced = 0;
+                const std::string cleaned = WithoutOverflowingNumbers(text, replaced);
+                if (replaced > 0) {
+                    auto parsed = OrderedJson::parse(cleaned);
+                    for (int k = 0; k < replaced; ++k) JsonReadProblems::Note();
+                    Log::Warning("JSON text holds {} number(s) too large for any field; reading them as missing",
+                                 replaced);
+                    return parsed;
+                }
+            } catch (const std::exception& again) {
+                if (error) *error = ReasonWithoutText(again.what());
+                return std::nullopt;
+            } catch (...) {
+            }
         }
+        if (error) *error = ReasonWithoutText(e.what());
+    } catch (const std::exception& e) {
+        if (error) *error = ReasonWithoutText(e.what());
     } catch (...) {
         if (error) *error = "unknown failure";
     }
@@ -330,7 +404,14 @@ const char* JsonKindName(const OrderedJson& json) {
 }
 
 void WarnJsonMismatch(const char* key, const OrderedJson& json) {
+    JsonReadProblems::Note();
     Log::Warning("JSON field '{}' holds {} of the wrong type or range; keeping its default", key, JsonKindName(json));
+}
+
+void WarnJsonUnknownKeys(std::size_t count) {
+    // The keys themselves are not shown: they may be part of a damaged save.
+    JsonReadProblems::Note();
+    Log::Warning("JSON record holds {} key(s) it has no field for; ignoring them", count);
 }
 
 void WarnJsonWriteFailed(const char* what) {

@@ -212,8 +212,35 @@ OrderedJson ToJsonValue(const T& value);
 template <JsonObjectType T>
 bool FromJsonValue(const OrderedJson& json, T& value);
 
-// Parses text; nullopt, with the reason in *error, when it is not JSON. Never throws.
+// Parses text; nullopt, with the reason in *error, when it is not JSON. Never throws. A number
+// too large for any field (1e400) reads as null, so the field keeps its default and the rest of
+// the text still reads; it counts as a problem (see JsonReadProblems). The reason never quotes
+// the text, which may be a decoded save.
 std::optional<OrderedJson> ParseJsonText(std::string_view text, std::string* error = nullptr);
+
+// Counts what the readers above find wrong on this thread while it lives: text that is not JSON,
+// a top level that is not an object, a field, element or dictionary pair of the wrong type or
+// out of range, a number too large for any field, and (only while a counter lives, so other
+// readers stay quiet) keys no field of the record has. The save system reads each owner's record
+// under one to tell a damaged record from a clean one. Counters may nest; each sees what was
+// found in its own lifetime.
+class JsonReadProblems {
+public:
+    JsonReadProblems();
+    ~JsonReadProblems();
+    JsonReadProblems(const JsonReadProblems&) = delete;
+    JsonReadProblems& operator=(const JsonReadProblems&) = delete;
+
+    long Count() const;
+    bool Any() const { return Count() > 0; }
+
+    // For the readers: notes one problem; whether unknown keys are looked for.
+    static void Note();
+    static bool Counting();
+
+private:
+    long start_;
+};
 
 // --- implementation ---------------------------------------------------------------------------
 
@@ -315,6 +342,7 @@ bool ReadJsonString(const OrderedJson& json, std::string& out);
 bool ReadRawJson(const OrderedJson& json, OrderedJson& out);
 const char* JsonKindName(const OrderedJson& json);
 void WarnJsonMismatch(const char* key, const OrderedJson& json);
+void WarnJsonUnknownKeys(std::size_t count);
 void WarnJsonWriteFailed(const char* what);
 
 template <typename T>
@@ -423,11 +451,15 @@ bool ReadValue(const OrderedJson& json, T& value);
 template <typename T>
 bool ReadRecord(const OrderedJson& json, T& record) {
     if (!json.is_object()) return false;
+    std::size_t known = 0;
     ZepRecordVisit(static_cast<const T*>(nullptr), [&](const char* key, const auto&, auto member) {
         auto it = json.find(key);
-        if (it == json.end() || it->is_null()) return;
+        if (it == json.end()) return;
+        ++known;
+        if (it->is_null()) return;
         if (!ReadValue(*it, record.*member)) WarnJsonMismatch(key, *it);
     });
+    if (known < json.size() && JsonReadProblems::Counting()) WarnJsonUnknownKeys(json.size() - known);
     return true;
 }
 
@@ -479,9 +511,11 @@ bool ReadValue(const OrderedJson& json, T& value) {
         auto keys = json.find("_keys");
         auto values = json.find("_values");
         if (keys == json.end() || values == json.end() || !keys->is_array() || !values->is_array()) return false;
-        if (keys->size() != values->size())
+        if (keys->size() != values->size()) {
+            JsonReadProblems::Note();
             Log::Warning("JSON dictionary has {} keys but {} values; reading {} pairs", keys->size(), values->size(),
                          std::min(keys->size(), values->size()));
+        }
         T dict;
         const std::size_t n = std::min(keys->size(), values->size());
         dict.Reserve(n);
@@ -539,6 +573,7 @@ OrderedJson ToJsonValue(const T& value) {
 template <JsonObjectType T>
 bool FromJsonValue(const OrderedJson& json, T& value) {
     if (!json.is_object()) {
+        JsonReadProblems::Note();
         Log::Warning("JSON record expected an object, got {}; keeping defaults", detail::JsonKindName(json));
         return false;
     }
@@ -546,12 +581,14 @@ bool FromJsonValue(const OrderedJson& json, T& value) {
         // Read into a copy so that a failure part-way (out of memory) leaves value untouched.
         T result = value;
         if (!detail::ReadValue(json, result)) {
+            JsonReadProblems::Note();
             Log::Warning("JSON object does not have the expected shape; keeping defaults");
             return false;
         }
         value = std::move(result);
         return true;
     } catch (...) {
+        JsonReadProblems::Note();
         Log::Error("reading a JSON record failed unexpectedly; keeping defaults");
         return false;
     }
@@ -562,6 +599,7 @@ bool FromJson(std::string_view text, T& value) {
     std::string error;
     auto parsed = ParseJsonText(text, &error);
     if (!parsed) {
+        JsonReadProblems::Note();
         Log::Warning("malformed JSON record ({}); keeping defaults", error);
         return false;
     }

@@ -3,6 +3,7 @@
 #include "framework/utility/Utility.h"
 
 #include "engine/core/Log.h"
+#include "engine/device/Device.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/PreferenceStore.h"
 
@@ -252,8 +253,9 @@ void SaveGameManager::Flush() {
 
 std::optional<SaveGameManager::LoadGameDictionary> SaveGameManager::ReadDictionary(const std::string& path,
                                                                                    const std::string& key,
-                                                                                   bool& fileExists) {
+                                                                                   bool& fileExists, bool* clean) {
     fileExists = false;
+    if (clean) *clean = false;
     auto bytes = engine::DataFolder::ReadFile(path);
     if (!bytes) {
         fileExists = engine::DataFolder::Exists(path);  // present but unreadable counts as damaged
@@ -262,9 +264,33 @@ std::optional<SaveGameManager::LoadGameDictionary> SaveGameManager::ReadDictiona
     fileExists = true;
     if (key.empty()) return std::nullopt;
     SimpleEncrypt(*bytes, key);
+    engine::JsonReadProblems problems;
     LoadGameDictionary dict;
     if (!engine::FromJson(*bytes, dict)) return std::nullopt;
+    if (clean) *clean = !problems.Any();
     return dict;
+}
+
+std::string SaveGameManager::KeptName(const std::string& path) {
+    std::string name = path + kUnreadableSuffix;
+    for (int n = 2; engine::DataFolder::Exists(name); ++n) name = path + kUnreadableSuffix + "." + std::to_string(n);
+    return name;
+}
+
+bool SaveGameManager::KeepDamaged(const std::string& path, bool used) {
+    const std::string keep = KeptName(path);
+    bool ok = false;
+    if (used) {
+        auto bytes = engine::DataFolder::ReadFile(path);
+        ok = bytes && engine::DataFolder::AtomicWrite(keep, *bytes);
+    } else {
+        ok = engine::DataFolder::Move(path, keep);
+    }
+    if (ok)
+        engine::Log::Warning("kept the damaged save file as {}", keep);
+    else
+        engine::Log::Error("the damaged save file {} could not be kept aside", path);
+    return ok;
 }
 
 bool SaveGameManager::LoadFromFile(const std::string& fileName, std::string& data, bool /*hasBackup*/) {
@@ -283,43 +309,119 @@ bool SaveGameManager::LoadFromFile(const std::string& fileName, std::string& dat
     }
 }
 
+bool SaveGameManager::GiveRecords(SaveSet& set, const LoadGameDictionary& dict) {
+    bool clean = true;
+    // A record missing beside a key nobody owns is most likely that record under a damaged name.
+    bool strangerKey = false;
+    for (const auto& [key, text] : dict) {
+        bool owned = false;
+        for (const auto& entry : set.entries) owned |= entry.key == key;
+        strangerKey |= !owned;
+    }
+    // By index: an owner may register another while it loads.
+    for (std::size_t i = 0; i < set.entries.size(); ++i) {
+        Entry& entry = set.entries[i];
+        const std::string* text = dict.TryGet(entry.key);
+        const std::string data = text ? *text : std::string();
+        if (!text && strangerKey) clean = false;
+        entry.loaded = true;
+        if (!entry.Alive()) continue;
+        ISaveData* owner = entry.owner;
+        const std::string key = entry.key;
+        engine::JsonReadProblems problems;
+        if (!Guarded(key, "loading", [&] { owner->SetData(data); })) {
+            clean = false;
+            Guarded(key, "building defaults", [&] { owner->SetData(""); });
+        }
+        if (problems.Any()) {
+            clean = false;
+            engine::Log::Error("save data '{}': the stored record is damaged", key);
+        }
+    }
+    return clean;
+}
+
 void SaveGameManager::LoadSet(SaveSet& set) {
     const std::string folder = Utility::GetSavePath();
     const std::string mainPath = folder + set.fileName;
     const std::string backupPath = folder + kBackupPrefix + set.fileName;
     const bool anyFile = engine::DataFolder::Exists(mainPath) || engine::DataFolder::Exists(backupPath);
-    const std::string key = anyFile ? Utility::GetUDID() : std::string();
+    std::string key = anyFile ? Utility::GetUDID() : std::string();
 
-    bool mainExists = false;
-    std::optional<LoadGameDictionary> dict = ReadDictionary(mainPath, key, mainExists);
-    if (dict) {
-        set.state = FileState::Good;
-    } else {
-        set.state = mainExists ? FileState::Unreadable : FileState::Missing;
+    bool mainExists = false, backupExists = false, mainClean = false, backupClean = false, backupRead = false;
+    std::optional<LoadGameDictionary> mainDict = ReadDictionary(mainPath, key, mainExists, &mainClean);
+    std::optional<LoadGameDictionary> backupDict;
+    const auto readBackup = [&] {
+        if (backupRead) return;
+        backupRead = true;
+        backupDict = ReadDictionary(backupPath, key, backupExists, &backupClean);
+    };
+    if (!mainDict) readBackup();
+
+    // The stored identifier may have been lost or replaced: the machine's own may still read.
+    if (!mainDict && !backupDict && (mainExists || backupExists)) {
+        const std::string machineKey = engine::Device::DeviceId();
+        if (!machineKey.empty() && machineKey != key) {
+            bool m = false, b = false, mc = false, bc = false;
+            auto mainOther = ReadDictionary(mainPath, machineKey, m, &mc);
+            auto backupOther = ReadDictionary(backupPath, machineKey, b, &bc);
+            if (mainOther || backupOther) {
+                engine::Log::Warning("the save file {} reads with the device's own identifier; using that from now on",
+                                     set.fileName);
+                Utility::AdoptUDID(machineKey);
+                key = machineKey;
+                mainDict = std::move(mainOther);
+                backupDict = std::move(backupOther);
+                mainClean = mc;
+                backupClean = bc;
+            }
+        }
+    }
+
+    // Try the main copy, then the backup; a copy that reads only in part is the last resort.
+    enum class Used { None, Main, Backup };
+    Used used = Used::None;
+    bool mainGood = false, backupGood = false;
+    if (mainDict) {
+        mainGood = GiveRecords(set, *mainDict) && mainClean;
+        used = Used::Main;
+    }
+    if (!mainGood) {
         if (mainExists)
-            engine::Log::Error("the save file {} cannot be read; trying its backup", set.fileName);
-        bool backupExists = false;
-        dict = ReadDictionary(backupPath, key, backupExists);
-        if (dict)
-            engine::Log::Warning("loaded the backup of the save file {}", set.fileName);
-        else if (backupExists)
-            engine::Log::Error("the backup of the save file {} cannot be read either; starting from defaults",
-                               set.fileName);
+            engine::Log::Error("the save file {} cannot be read cleanly; trying its backup", set.fileName);
+        readBackup();
+        if (backupDict) {
+            backupGood = GiveRecords(set, *backupDict) && backupClean;
+            used = Used::Backup;
+            if (backupGood)
+                engine::Log::Warning("loaded the backup of the save file {}", set.fileName);
+            else if (mainDict) {
+                GiveRecords(set, *mainDict);  // the newer of two damaged copies
+                used = Used::Main;
+            }
+        } else if (backupExists) {
+            engine::Log::Error("the backup of the save file {} cannot be read either", set.fileName);
+        }
+        if (used == Used::None) {
+            if (anyFile) engine::Log::Error("starting the save file {} from defaults", set.fileName);
+            GiveRecords(set, LoadGameDictionary{});
+        } else if (!backupGood) {
+            engine::Log::Error("the save file {} has no clean copy; using what still reads", set.fileName);
+        }
     }
-    set.stored = dict ? std::move(*dict) : LoadGameDictionary{};
+    set.stored = used == Used::Main ? std::move(*mainDict) : used == Used::Backup ? std::move(*backupDict)
+                                                                                   : LoadGameDictionary{};
 
-    // By index: an owner may register another while it loads.
-    for (std::size_t i = 0; i < set.entries.size(); ++i) {
-        Entry& entry = set.entries[i];
-        const std::string* text = set.stored.TryGet(entry.key);
-        const std::string data = text ? *text : std::string();
-        entry.loaded = true;
-        if (!entry.Alive()) continue;
-        ISaveData* owner = entry.owner;
-        const std::string key = entry.key;
-        if (!Guarded(key, "loading", [&] { owner->SetData(data); }))
-            Guarded(key, "building defaults", [&] { owner->SetData(""); });
+    // Every damaged copy is kept; one that is not used is moved out of the way of the rotation.
+    set.state = mainExists ? FileState::Good : FileState::Missing;
+    if (mainExists && !mainGood) {
+        const bool inUse = used == Used::Main;
+        if (KeepDamaged(mainPath, inUse))
+            set.state = inUse ? FileState::Good : FileState::Missing;
+        else
+            set.state = inUse ? FileState::Good : FileState::Unreadable;
     }
+    if (backupRead && backupExists && !backupGood) KeepDamaged(backupPath, used == Used::Backup);
 }
 
 void SaveGameManager::Load(bool mandatory, bool optional, bool notification) {
@@ -537,7 +639,7 @@ bool SaveGameManager::WriteFile(const std::string& folder, const std::string& fi
                 state = ReadDictionary(mainPath, key, exists) ? FileState::Good : FileState::Unreadable;
             }
             if (state == FileState::Unreadable) {
-                const std::string keep = mainPath + kUnreadableSuffix;
+                const std::string keep = KeptName(mainPath);
                 if (engine::DataFolder::Move(mainPath, keep))
                     engine::Log::Warning("kept the unreadable save file as {}", keep);
             } else if (hasBackup) {
@@ -559,7 +661,12 @@ bool SaveGameManager::DeleteSave(const std::string& fileName) {
     const std::string folder = Utility::GetSavePath();
     const bool main = engine::DataFolder::DeleteFile(folder + fileName);
     const bool backup = engine::DataFolder::DeleteFile(folder + kBackupPrefix + fileName);
-    const bool kept = engine::DataFolder::DeleteFile(folder + fileName + kUnreadableSuffix);
+    bool kept = true;
+    for (const std::string& path : {folder + fileName, folder + kBackupPrefix + fileName}) {
+        kept &= engine::DataFolder::DeleteFile(path + kUnreadableSuffix);
+        for (int n = 2; engine::DataFolder::Exists(path + kUnreadableSuffix + "." + std::to_string(n)); ++n)
+            kept &= engine::DataFolder::DeleteFile(path + kUnreadableSuffix + "." + std::to_string(n));
+    }
     if (!(main && backup && kept)) {
         engine::Log::Error("the save file {} could not be deleted completely", fileName);
         return false;

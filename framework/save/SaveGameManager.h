@@ -15,8 +15,16 @@
 //     the old file whole;
 //   - an owner's changed mark is cleared only once its record is on disk, so a failed write is
 //     retried by the next save;
-//   - a main file that exists but cannot be read falls back to the backup, is never rotated over
-//     the backup, and is kept beside it as "<name>.unreadable" when the next save replaces it;
+//   - a copy is damaged when it cannot be read, or when an owner's record in it does not read
+//     cleanly (not JSON, a field of the wrong type, a key no field has; see JsonReadProblems), or
+//     an owner's record is missing while the file holds a key nobody owns. A damaged main file
+//     falls back to the backup, which is used when it reads cleanly; when neither does, the
+//     damaged copy that still read is used (its bad fields as defaults), the main one first;
+//   - a damaged copy is never rotated over the backup nor replaced: it is kept beside it as
+//     "<name>.unreadable", "<name>.unreadable.2", ... (moved there when it is not used, copied
+//     when it is), so no unreadable copy is ever lost;
+//   - when neither copy decodes with the stored device identifier, the identifier the machine
+//     gives is tried, and adopted when it reads;
 //   - a save asked for while Load runs waits until every owner is loaded, so owners that have not
 //     received their records are never written as empty;
 //   - an owner that is gone, or registered too late to be loaded, keeps its stored record;
@@ -156,7 +164,13 @@ private:
     static bool WriteFile(const std::string& folder, const std::string& fileName, const std::string& bytes,
                           bool hasBackup, FileState state, const std::string& key);
     static std::optional<LoadGameDictionary> ReadDictionary(const std::string& path, const std::string& key,
-                                                            bool& fileExists);
+                                                            bool& fileExists, bool* clean = nullptr);
+    // Gives every owner of the set its record from dict; false when any record was damaged.
+    bool GiveRecords(SaveSet& set, const LoadGameDictionary& dict);
+    // The first free "<path>.unreadable[.N]".
+    static std::string KeptName(const std::string& path);
+    // Keeps a damaged copy: moved aside when it is not used, copied when it is. False on failure.
+    static bool KeepDamaged(const std::string& path, bool used);
     SaveSet* SetForFile(std::string_view fileName);
 
     SaveSet mMandatory{MANDATORY_SAVE_NAME, {}, FileState::NotRead, {}};

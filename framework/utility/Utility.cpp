@@ -90,6 +90,16 @@ std::string Utility::GetUDID() {
     return sDeviceUDID;
 }
 
+bool Utility::AdoptUDID(const std::string& id) {
+    if (id.empty()) return false;
+    sDeviceUDID = id;
+    auto& prefs = engine::PreferenceStore::Main();
+    prefs.SetString(kDeviceIdPreference, id);
+    if (prefs.Save()) return true;
+    engine::Log::Error("the device identifier could not be stored; it will be retried");
+    return false;
+}
+
 std::string Utility::GetAndroidAdvertiserId() {
     try {
         return engine::Device::AdvertisingId();

@@ -55,6 +55,9 @@ public:
     // The device identifier: fixed at the first call of the installation and kept in the
     // preference "didu"; never empty.
     static std::string GetUDID();
+    // Makes id the device identifier from now on and stores it (the save system found the save
+    // scrambled with it, not with the stored one). False when it could not be stored.
+    static bool AdoptUDID(const std::string& id);
     // The advertising identifier, or "".
     static std::string GetAndroidAdvertiserId();
 

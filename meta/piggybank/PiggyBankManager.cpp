@@ -2,6 +2,8 @@
 
 #include "framework/save/SaveGameManager.h"
 
+#include "engine/core/Log.h"
+
 #include <algorithm>
 
 namespace game {
@@ -13,6 +15,12 @@ void PiggyBankManager::RegisterSaveData() { SaveGameManager::I().RegisterMandato
 void PiggyBankManager::SetData(const std::string& data) {
     SaveGameData record;
     if (!data.empty()) engine::FromJson(data, record);
+    // The event's length is bounded as it is read: its end date is computed from it.
+    constexpr int kMaxEventDays = 3650;
+    if (record.TotalDayPiggyEvent < 0 || record.TotalDayPiggyEvent > kMaxEventDays) {
+        engine::Log::Warning("the saved piggy-bank event length is out of range; using none");
+        record.TotalDayPiggyEvent = 0;
+    }
     mSaveData = std::move(record);
 }
 

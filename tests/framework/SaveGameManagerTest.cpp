@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 using game::SaveGameManager;
 using testsupport::ReadFileBytes;
 using testsupport::WriteFileBytes;
@@ -302,11 +304,168 @@ TEST_F(SaveGameManagerTest, RegisteringAKeyAgainReplacesTheOwnerInPlace) {
 }
 
 TEST_F(SaveGameManagerTest, MalformedAndMisshapedRecordsGiveDefaults) {
-    env.WritePlain(kMain, R"({"_keys":["alpha","beta","gamma"],"_values":["{nope","[1,2]","{\"value\":\"x\"}"]})");
+    const std::string damaged = R"({"_keys":["alpha","beta","gamma"],"_values":["{nope","[1,2]","{\"value\":\"x\"}"]})";
+    env.WritePlain(kMain, damaged);
     StartRun();
     EXPECT_EQ(a.record->value, 0);
     EXPECT_EQ(b.record->value, 0);
     EXPECT_EQ(c.record->value, 0);
+    // With no backup to fall back on, the damaged file is still kept, and stays kept.
+    a.Set(1);
+    ASSERT_TRUE(save().Save(true, true, true));
+    a.Set(2);
+    ASSERT_TRUE(save().Save(true, true, true));
+    EXPECT_EQ(env.ReadPlain(std::string(kMain) + ".unreadable"), damaged);
+    EXPECT_NE(Plain().find(R"(\"value\":2)"), std::string::npos);
+}
+
+// A main file whose outer dictionary reads but one owner's record does not: the set is damaged.
+struct DamagedRecordCase {
+    const char* what;
+    const char* mainPlain;
+};
+
+class DamagedRecordTest : public SaveGameManagerTest, public ::testing::WithParamInterface<DamagedRecordCase> {};
+
+TEST_P(DamagedRecordTest, TheBackupIsUsedTheDamagedFileKeptAndNeverRotatedOverIt) {
+    StartRun();
+    a.Set(4);
+    b.Set(5);
+    ASSERT_TRUE(save().Save(true, true, true));
+    const std::string backup = ReadFileBytes(env.File(kMain));
+    WriteFileBytes(env.File(kBackup), backup);  // a good backup of the same progress
+    env.WritePlain(kMain, GetParam().mainPlain);
+
+    env.Restart();
+    FakeOwner a2{"alpha"}, b2{"beta"}, c2{"gamma"};
+    for (auto* o : {&a2, &b2, &c2}) o->RegisterSaveData();
+    save().Load(true, true, true);
+    EXPECT_EQ(a2.record->value, 4);
+    EXPECT_EQ(b2.record->value, 5);
+    // The save asked for at the end of the load, and the auto-saves after it.
+    c2.Set(6);
+    ASSERT_TRUE(save().Save(true, true, true));
+    EXPECT_EQ(ReadFileBytes(env.File(kBackup)), backup);
+    EXPECT_EQ(env.ReadPlain(std::string(kMain) + ".unreadable"), GetParam().mainPlain);
+    c2.Set(7);
+    ASSERT_TRUE(save().Save(true, true, true));
+    EXPECT_NE(PlainBackup().find(R"(\"value\":6)"), std::string::npos);  // rotation resumes
+    EXPECT_EQ(env.ReadPlain(std::string(kMain) + ".unreadable"), GetParam().mainPlain);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, DamagedRecordTest,
+    ::testing::Values(
+        DamagedRecordCase{"NotJson", R"({"_keys":["alpha","beta"],"_values":["{\"value\":9","{}"]})"},
+        DamagedRecordCase{"NotAnObject", R"({"_keys":["alpha","beta"],"_values":["[9]","{}"]})"},
+        DamagedRecordCase{"WrongType", R"({"_keys":["alpha","beta"],"_values":["{\"value\":\"9\"}","{}"]})"},
+        DamagedRecordCase{"UnknownField", R"({"_keys":["alpha","beta"],"_values":["{\"valuf\":9}","{}"]})"},
+        DamagedRecordCase{"RenamedOwner", R"({"_keys":["alphb","beta"],"_values":["{\"value\":9}","{}"]})"},
+        DamagedRecordCase{"ValueNotText", R"({"_keys":["alpha","beta"],"_values":[9,"{}"]})"},
+        DamagedRecordCase{"PairsDoNotMatch", R"({"_keys":["alpha","beta"],"_values":["{\"value\":9}"]})"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(SaveGameManagerTest, ANumberTooLargeIsABadFieldTheRestOfTheRecordStillReads) {
+    const std::string plain = R"({"_keys":["alpha"],"_values":["{\"value\":1e400,\"note\":\"kept\"}"]})";
+    env.WritePlain(kMain, plain);
+    StartRun();
+    EXPECT_EQ(a.record->value, 0);
+    EXPECT_EQ(a.record->note, "kept");
+    a.Set(1);
+    ASSERT_TRUE(save().Save(true, true, true));
+    EXPECT_EQ(env.ReadPlain(std::string(kMain) + ".unreadable"), plain);  // still counts as damage
+}
+
+TEST_F(SaveGameManagerTest, EveryUnreadableCopyIsKeptNumbered) {
+    StartRun();
+    a.Set(1);
+    ASSERT_TRUE(save().Save(true, true, true));
+    for (const char* torn : {"torn one", "torn two", "torn three"}) {
+        WriteFileBytes(env.File(kMain), torn);
+        env.Restart();
+        FakeOwner a2{"alpha"};
+        a2.RegisterSaveData();
+        save().Load(true, true, true);
+        a2.Set(2);
+        ASSERT_TRUE(save().Save(true, true, true));
+    }
+    EXPECT_EQ(ReadFileBytes(env.File(std::string(kMain) + ".unreadable")), "torn one");
+    EXPECT_EQ(ReadFileBytes(env.File(std::string(kMain) + ".unreadable.2")), "torn two");
+    EXPECT_EQ(ReadFileBytes(env.File(std::string(kMain) + ".unreadable.3")), "torn three");
+    // Deleting the save deletes every kept copy with it.
+    EXPECT_TRUE(save().DeleteSave(kMain));
+    EXPECT_FALSE(fs::exists(env.File(std::string(kMain) + ".unreadable.3")));
+}
+
+TEST_F(SaveGameManagerTest, AFifoInPlaceOfACopyNeitherHangsNorLosesTheOtherCopy) {
+    StartRun();
+    a.Set(6);
+    ASSERT_TRUE(save().Save(true, true, true));
+    const std::string good = ReadFileBytes(env.File(kMain));
+    enum Kind { Good, Torn, Fifo };
+    struct Case {
+        Kind main, backup;
+        int loaded;
+    } cases[] = {{Fifo, Good, 6}, {Torn, Fifo, 0}, {Fifo, Fifo, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.main << " " << c.backup);
+        for (const auto& entry : fs::directory_iterator(env.Folder()))
+            if (entry.path().filename().string().find(kMain) != std::string::npos) fs::remove(entry.path());
+        for (auto [kind, name] : {std::pair{c.main, std::string(kMain)}, std::pair{c.backup, kBackup}}) {
+            if (kind == Fifo)
+                ASSERT_EQ(::mkfifo(env.File(name).c_str(), 0600), 0);
+            else
+                WriteFileBytes(env.File(name), kind == Good ? good : "torn");
+        }
+        env.Restart();
+        FakeOwner a2{"alpha"};
+        a2.RegisterSaveData();
+        save().Load(true, true, true);  // used to wait forever for a writer
+        EXPECT_EQ(a2.record->value, c.loaded);
+        a2.Set(7);
+        ASSERT_TRUE(save().Save(true, true, true));
+        EXPECT_NE(Plain().find(R"(\"value\":7)"), std::string::npos);
+        for (auto [kind, name] : {std::pair{c.main, std::string(kMain)}, std::pair{c.backup, kBackup}}) {
+            if (kind == Fifo) {
+                EXPECT_TRUE(fs::is_fifo(env.File(name + ".unreadable"))) << name;  // kept aside
+            }
+        }
+    }
+}
+
+TEST_F(SaveGameManagerTest, WhenTheStoredIdentifierFailsTheMachinesOwnIsTriedAndAdopted) {
+    env.WritePlain(kMain, R"({"_keys":["alpha"],"_values":["{\"value\":9}"]})");  // under the machine's id
+    engine::PreferenceStore::Main().SetString("didu", "ffffffffffffffffffffffffffffffff");
+    ASSERT_TRUE(engine::PreferenceStore::Main().Save());
+    env.Restart();
+    StartRun();
+    EXPECT_EQ(a.record->value, 9);
+    a.Set(10);
+    ASSERT_TRUE(save().Save(true, true, true));
+    env.Restart();
+    EXPECT_EQ(engine::PreferenceStore::Main().GetString("didu"), env.DeviceId());
+    EXPECT_NE(Plain().find(R"(\"value\":10)"), std::string::npos);
+    EXPECT_FALSE(fs::exists(env.File(std::string(kMain) + ".unreadable")));
+}
+
+TEST_F(SaveGameManagerTest, AGoodBackupUnderAnUnknownIdentifierIsNeverOverwrittenByAFreshGame) {
+    auto foreign = [&](const std::string& plain) {
+        std::string bytes = plain;
+        SaveGameManager::SimpleEncrypt(bytes, "a-lost-identifier");
+        return bytes;
+    };
+    const std::string main = foreign(R"({"_keys":["alpha"],"_values":["{\"value\":9}"]})");
+    const std::string backup = foreign(R"({"_keys":["alpha"],"_values":["{\"value\":8}"]})");
+    WriteFileBytes(env.File(kMain), main);
+    WriteFileBytes(env.File(kBackup), backup);
+    StartRun();
+    EXPECT_EQ(a.record->value, 0);
+    for (int v = 1; v <= 3; ++v) {  // a fresh game, saved and rotated a few times
+        a.Set(v);
+        ASSERT_TRUE(save().Save(true, true, true));
+    }
+    EXPECT_EQ(ReadFileBytes(env.File(std::string(kMain) + ".unreadable")), main);
+    EXPECT_EQ(ReadFileBytes(env.File(kBackup + ".unreadable")), backup);
 }
 
 TEST_F(SaveGameManagerTest, ScramblingIsItsOwnInverseAndWrapsAroundTheKey) {

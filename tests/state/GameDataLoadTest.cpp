@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/io/JsonRecord.h"
 
+#include <limits>
+
 using game::BoosterType;
 using game::ChestDataSave;
 using game::GameDataSave;
@@ -219,6 +221,26 @@ TEST_F(GameDataLoadTest, ADamagedRecordGivesANewOneWithoutThrowing) {
     EXPECT_EQ(data->Coin(), 0);
     EXPECT_EQ(data->Data.Levels.size(), 10000u);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "cannot be read"));
+}
+
+TEST_F(GameDataLoadTest, ExtremeSavedCountsAreBoundedAsTheyAreRead) {
+    GameDataSave r = WithLevels(10, 1);
+    r.DayPlayed = std::numeric_limits<int>::max();
+    r.DayPlayInYear = 2023001;  // an older day, so today counts one more
+    r.DailyBonusIndex = std::numeric_limits<int>::max();
+    r.DailyBonusTime = "2024-03-14";  // yesterday, so the calendar moves on
+    engine::LogCapture log;
+    Load(Saved(r));
+    EXPECT_GT(data->Data.DayPlayed, 0);
+    EXPECT_LE(data->Data.DayPlayed, 1'000'001);
+    EXPECT_GE(data->Data.DailyBonusIndex, 0);
+    EXPECT_LT(data->Data.DailyBonusIndex, 7);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "out of range"));
+    r.DayPlayed = std::numeric_limits<int>::min();
+    r.DailyBonusIndex = -5;
+    Load(Saved(r));
+    EXPECT_EQ(data->Data.DayPlayed, 0);
+    EXPECT_EQ(data->Data.DailyBonusIndex, 1);
 }
 
 TEST_F(GameDataLoadTest, LargeIntegersAndTimesSurviveARoundTrip) {

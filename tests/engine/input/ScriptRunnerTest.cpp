@@ -197,6 +197,37 @@ TEST_F(ScriptRunTest, AMissingScriptQuitsWithAnErrorCode) {
     EXPECT_EQ(app->Run(), ScriptRunner::kErrorExitCode);
 }
 
+TEST_F(ScriptRunTest, AFolderADeviceOrAnOversizedFileIsRefusedAtOnce) {
+    testsupport::TempDir dir;
+    const auto big = dir.Path() / "big.txt";
+    {
+        std::ofstream out(big, std::ios::binary);
+        const std::string line(1023, ' ');
+        for (int i = 0; i < 4 * 1024 + 1; ++i) out << line << '\n';
+    }
+    struct Case {
+        std::string path;
+        const char* says;
+    } cases[] = {{dir.Path().string(), "folder"}, {"/dev/zero", "not a regular file"}, {big.string(), "too large"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        LogCapture capture;
+        ScriptRunner runner;
+        EXPECT_FALSE(runner.LoadFile(c.path));  // a folder read as an empty script; /dev/zero never ended
+        EXPECT_TRUE(capture.Contains(LogLevel::Error, c.says));
+    }
+}
+
+TEST_F(ScriptRunTest, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+    testsupport::TempDir dir;
+    auto path = dir.Path() / "bom.txt";
+    std::ofstream(path, std::ios::binary) << "\xEF\xBB\xBFquit\n";
+    ScriptRunner runner;
+    EXPECT_TRUE(runner.LoadFile(path.string()));
+    runner.Start();
+    EXPECT_EQ(app->Run(), 0);
+}
+
 TEST_F(ScriptRunTest, WaitsUseUnscaledTimeAndTheGameGoesOnAfterTheEnd) {
     Time::SetTimeScale(0.0f);
     ScriptRunner runner;

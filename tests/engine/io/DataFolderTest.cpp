@@ -131,6 +131,29 @@ TEST_F(DataFolderTest, MissingFileIsQuietAndAFolderIsNotAFile) {
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
 }
 
+TEST_F(DataFolderTest, AFifoOrADeviceInPlaceOfAFileIsRefusedWithoutBlocking) {
+    ASSERT_TRUE(DataFolder::CreateFolder(root_));
+    ASSERT_EQ(::mkfifo((root_ / "save").c_str(), 0600), 0);
+    engine::LogCapture log;
+    EXPECT_FALSE(DataFolder::ReadFile("save").has_value());  // opening it used to wait for a writer
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "not a regular file"));
+    EXPECT_TRUE(DataFolder::Exists("save"));
+    EXPECT_FALSE(DataFolder::ReadFile("/dev/zero").has_value());
+}
+
+TEST_F(DataFolderTest, WhatAnInterruptedWriteLeftIsRemovedAndNothingElse) {
+    ASSERT_TRUE(DataFolder::CreateFolder(root_ / "sub"));
+    for (const char* name : {".save.tmp-Ab12Cd", ".prefs.json.tmp-xyzXYZ", "save", ".save.tmp-short",
+                             "save.tmp-Ab12Cd", ".tmp-Ab12Cd", ".save.tmp-Ab12Cd.old"})
+        testsupport::WriteFileBytes(root_ / name, "x");
+    testsupport::WriteFileBytes(root_ / "sub" / ".save.tmp-Ab12Cd", "x");
+    ASSERT_EQ(::mkdir((root_ / ".dir.tmp-Ab12Cd").c_str(), 0700), 0);
+    EXPECT_EQ(DataFolder::RemoveLeftoverTemporaryFiles(), 2);
+    EXPECT_EQ(Listing(root_), (std::set<std::string>{"save", ".save.tmp-short", "save.tmp-Ab12Cd", ".tmp-Ab12Cd",
+                                                     ".save.tmp-Ab12Cd.old", "sub", ".dir.tmp-Ab12Cd"}));
+    EXPECT_EQ(Listing(root_ / "sub"), (std::set<std::string>{".save.tmp-Ab12Cd"}));
+}
+
 TEST_F(DataFolderTest, InterruptedWriteLeavesTheOldFileAlone) {
     using Fault = DataFolder::WriteFault;
     const std::string next(100000, 'n');

@@ -487,7 +487,7 @@ TEST(JsonRecordRead, MalformedTextNeverThrowsAndChangesNothing) {
         "{\"I32\":01}",
         "{\"I32\":-}",
         "{\"I32\":1e}",
-        "{\"F\":1e400}",
+        "{\"F\":1e400",
         "{\"I32\":NaN}",
         "{\"Text\":\"unterminated}",
         "{\"Text\":\"bad \\x escape\"}",
@@ -528,6 +528,94 @@ TEST(JsonRecordRead, MalformedTextNeverThrowsAndChangesNothing) {
         EXPECT_EQ(ToJson(e), before);
         EXPECT_TRUE(log.Count(engine::LogLevel::Warning) >= 1);
         EXPECT_EQ(ToJson(FromJsonOr<Everything>(text)), kDefaultEverything);
+    }
+}
+
+TEST(JsonRecordRead, ANumberTooLargeForAnyFieldIsABadFieldNotABadRecord) {
+    struct Case {
+        std::string text;
+        std::string expect;  // the record read, as JSON
+    };
+    Everything reference;
+    const auto with = [](auto change) {
+        Everything e;
+        change(e);
+        return ToJson(e);
+    };
+    const Case cases[] = {
+        {R"({"F":1e400,"I32":7})", with([](Everything& e) { e.I32 = 7; })},
+        {R"({"I32":7,"D":-1e999,"Text":"1e400"})", with([](Everything& e) { e.I32 = 7; e.Text = "1e400"; })},
+        {R"({"I64":1E+400,"Numbers":[1,2e308,3]})", with([](Everything& e) { e.Numbers = {1, 0, 3}; })},
+        {R"({"Extra":{"deep":[9e9999]},"U8":3})", with([](Everything& e) {
+             e.Extra = nlohmann::ordered_json::parse(R"({"deep":[null]})");
+             e.U8 = 3;
+         })},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        engine::LogCapture log;
+        engine::JsonReadProblems problems;
+        Everything e;
+        ASSERT_TRUE(FromJson(c.text, e));
+        EXPECT_EQ(ToJson(e), c.expect);
+        EXPECT_GE(problems.Count(), 1);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "too large"));
+    }
+    // Tiny numbers are just zero, as always.
+    engine::JsonReadProblems problems;
+    Everything e;
+    ASSERT_TRUE(FromJson(R"({"D":1e-400})", e));
+    EXPECT_EQ(e.D, 0.0);
+    EXPECT_EQ(problems.Count(), 0);
+}
+
+TEST(JsonRecordRead, ACounterSeesEveryProblemAndNothingElse) {
+    struct Case {
+        const char* text;
+        bool problem;
+    };
+    const Case cases[] = {
+        {R"({"I32":5,"Text":"x","Numbers":[1],"Items":{"_keys":["a"],"_values":[2]}})", false},
+        {R"({})", false},                             // an older record: missing keys are fine
+        {R"({"I32":null})", false},                   // written for a value with no JSON form
+        {R"({"I32":"five"})", true},                  // the wrong type
+        {R"({"I8":300})", true},                      // out of range
+        {R"({"I32":1.0})", true},                     // a fraction for an integer
+        {R"({"I3Z":5})", true},                       // a key no field has (a damaged name)
+        {R"({"LevelChest":{"Current":1,"Ned":2}})", true},  // ... in a nested record too
+        {R"({"Numbers":[1,"x"]})", true},             // a bad element
+        {R"({"Items":{"_keys":["a","b"],"_values":[2]}})", true},  // pairs that do not match
+        {R"({"Items":{"_keys":[1],"_values":[2]}})", true},        // a key of the wrong type
+        {R"([1])", true},                             // not an object
+        {R"({"I32":)", true},                         // not JSON
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        engine::LogCapture log;
+        engine::JsonReadProblems problems;
+        Everything e;
+        FromJson(c.text, e);
+        EXPECT_EQ(problems.Any(), c.problem);
+        {
+            engine::JsonReadProblems inner;  // nested: sees only its own
+            EXPECT_EQ(inner.Count(), 0);
+        }
+    }
+}
+
+TEST(JsonRecordRead, WarningsNeverQuoteTheText) {
+    const std::string cases[] = {
+        R"({"secret":"s3cr3t" tru})", R"({"s3cr3t":1})", R"({"I32":s3cr3t})", R"({"F":9s3cr3t})",
+        R"({"Text":"s3cr3t)", R"({"I32":"s3cr3t"})",
+    };
+    for (const auto& text : cases) {
+        SCOPED_TRACE(text);
+        engine::LogCapture log;
+        engine::JsonReadProblems problems;  // so unknown keys are reported too
+        Everything e;
+        FromJson(text, e);
+        ASSERT_FALSE(log.Lines().empty());
+        for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find("s3cr3t"), std::string::npos) << line.text;
     }
 }
 
