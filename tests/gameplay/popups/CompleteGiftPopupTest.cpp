@@ -38,6 +38,12 @@ protected:
         return game_.StepUntil([g, m] { return CompleteRewardNewPopup::MultiplierAt(ArrowX(g)) == m && g->xValue == m; },
                                4);
     }
+    void TearDown() override {
+        PopupGameTest::TearDown();
+        // Quitting with the gift open answers its callback, which writes into `answers`: the game
+        // must end while the fixture's members are still alive.
+        game_.Shutdown();
+    }
     std::vector<bool> answers;
 };
 
