@@ -102,26 +102,26 @@ void UWRManager::Attempt(const std::string& key, engine::HttpMethod method, std:
     if (it == uwrDict.end()) return;
     UWREntry& entry = it->second;
 
-    engine::HttpRequestSpec spec;
-    spec.method = method;
-    spec.url = entry.url;
-    spec.timeoutSeconds = std::max(timeout, 1);
-    spec.maxReplyBytes = kMaxReplyBytes;
+    engine::HttpRequestSpec httpRequest;
+    httpRequest.method = method;
+    httpRequest.url = entry.url;
+    httpRequest.timeoutSeconds = std::max(timeout, 1);
+    httpRequest.maxReplyBytes = kMaxReplyBytes;
     if (method != engine::HttpMethod::Get && !body.empty()) {
-        spec.body = body;
-        spec.headers.push_back({"Content-Type", "application/json"});
+        httpRequest.body = body;
+        httpRequest.headers.push_back({"Content-Type", "application/json"});
     }
     if (useCustomHeader) {
         const std::string token = TokenAuthorized();
-        if (!token.empty()) spec.headers.push_back({HeaderTokenAuthorized, token});
+        if (!token.empty()) httpRequest.headers.push_back({HeaderTokenAuthorized, token});
         const std::string hash = DataHash();
-        if (!hash.empty()) spec.headers.push_back({HeaderDataHash, hash});
+        if (!hash.empty()) httpRequest.headers.push_back({HeaderDataHash, hash});
     }
 
     std::shared_ptr<UWRCall> call = entry.routine;
     ++call->attempts_;
     entry.uwr = engine::HttpClient::Instance().Send(
-        std::move(spec), [this, key, method, body = std::move(body), onSuccess = std::move(onSuccess),
+        std::move(httpRequest), [this, key, method, body = std::move(body), onSuccess = std::move(onSuccess),
                           onFail = std::move(onFail), useCustomHeader, timeout, call](const engine::HttpRequest& reply) {
             auto found = uwrDict.find(key);
             if (found == uwrDict.end() || found->second.routine != call) return;  // replaced or stopped

@@ -98,7 +98,7 @@ public:
     // Background picture for the highest level played: blocks of 20 levels show 0, 1, 2, 1.
     static int BackgroundIndex(int maxLevelPlayed);
 
-    // ---- tuning (editor values of the original board) -----------------------------------------
+    // ---- tuning (the board's editor values) --------------------------------------------------
     static constexpr float ballSize = 1.0f;  // the whole board is built for cells one unit wide
     static constexpr float kLaunchSpeedSpecial = 1.5f;
     static constexpr float kSlideSpeed = 9.0f;

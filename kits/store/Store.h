@@ -45,7 +45,7 @@ struct StoreProductStatus {
 
 struct StorePurchase {
     std::string productId;
-    std::string orderId;  // unique per purchase; a restore brings the original order again
+    std::string orderId;  // unique per purchase; a restore brings back the same order id
 };
 
 class StoreListener {

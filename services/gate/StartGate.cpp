@@ -90,12 +90,12 @@ engine::Task APlayerFilter::CRCheckThread() {
     }
 
     if (!RestrictRegionsByIP.empty() && !IPSite.empty() && engine::Device::IsNetworkReachable()) {
-        engine::HttpRequestSpec spec;
-        spec.url = IPSite;
-        spec.maxReplyBytes = kMaxGeolocationReplyBytes;
+        engine::HttpRequestSpec lookup;
+        lookup.url = IPSite;
+        lookup.maxReplyBytes = kMaxGeolocationReplyBytes;
         // The client's own bound backs up the wait below.
-        spec.timeoutSeconds = static_cast<int>(std::ceil(TimeoutSeconds)) + 1;
-        auto request = engine::HttpClient::Instance().Send(std::move(spec));
+        lookup.timeoutSeconds = static_cast<int>(std::ceil(TimeoutSeconds)) + 1;
+        auto request = engine::HttpClient::Instance().Send(std::move(lookup));
         double waited = 0;
         while (!request->IsDone() && waited < TimeoutSeconds) {
             co_await engine::NextFrame{};
