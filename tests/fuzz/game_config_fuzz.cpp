@@ -2,7 +2,8 @@
 // the asset, the rest is its text; it replaces that one file in a copy of the shipped
 // resources, and the game's own loader reads it (a broken table falls back to the built-in one).
 // Then the lookups the screens make on the loaded tables run over every index they may ask for.
-// Never a crash or undefined behaviour, and a table in use always passes its own check.
+// The settings file is read the same way. Never a crash or undefined behaviour, and a table in
+// use always passes its own check.
 
 #include "gameplay/level/BallConfig.h"
 #include "gameplay/level/LevelChecker.h"
@@ -15,6 +16,7 @@
 #include "tests/fuzz/FuzzSupport.h"
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Random.h"
 #include "engine/text/Localization.h"
 
@@ -36,8 +38,12 @@ void Require(bool condition) {
 }
 
 // The tables of the game's configuration in use, each replaced by its asset as the game loads it.
-game::GameConfigValues& Values() {
-    static game::GameConfigValues values;
+struct InUse : game::GameConfigValues {
+    using GameConfigValues::BuildQuestIcons;
+};
+
+InUse& Values() {
+    static InUse values;
     return values;
 }
 
@@ -91,11 +97,13 @@ void ShopTable(std::string_view path) {
     Values().ShopConfigExt = table.Items;
 }
 
-// The quests' picture table is built by the whole load.
-void QuestTable(std::string_view) {
-    Values().LoadAll();
+// The quests' picture table is rebuilt as a load does.
+void QuestTable(std::string_view path) {
+    auto table = game::LoadTable(path, &game::defaults::WeekendQuests);
     std::string why;
-    Require(game::Validate(Values().WeekendQuestConfig, &why));
+    Require(game::Validate(table, &why));
+    Values().WeekendQuestConfig = std::move(table);
+    Values().BuildQuestIcons();
     UseGameTables();
 }
 
@@ -140,6 +148,19 @@ void Texts(std::string_view) {
         (void)engine::Localization::Get(term, {{"level", "12"}, {"value", "{value}"}});
 }
 
+// The settings file, read as a start reads resources/settings.json; every key then read as each
+// kind of value it may be asked for.
+void SettingsFile(std::string_view path) {
+    engine::Settings settings;
+    settings.LoadFile((engine::Resources::Root() / (std::string(path) + ".json")).string());
+    for (const char* key : {"server_url", "remote_config_url", "collector_url", "ads_fill_rate", "app_id", "x", ""}) {
+        (void)settings.GetInt(key, 7);
+        (void)settings.GetDouble(key, 0.5);
+        (void)settings.GetBool(key, true);
+        (void)settings.GetString(key, "none");
+    }
+}
+
 struct Asset {
     const char* path;
     void (*load)(std::string_view path);
@@ -162,6 +183,7 @@ constexpr std::array kAssets{
     Asset{"config/NewItems", NewItems},
     Asset{"config/SubScriptionGifts", SubscriptionGifts},
     Asset{"Localization/English", Texts},
+    Asset{"settings", SettingsFile},
 };
 
 struct Root {
@@ -175,13 +197,13 @@ struct Root {
         fs::copy(shipped / "config", folder / "config", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         fs::copy(shipped / "Localization", folder / "Localization",
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy_file(shipped / "settings.json", folder / "settings.json", fs::copy_options::overwrite_existing);
         engine::Resources::SetRoot(folder);
     }
     ~Root() {
         std::error_code ec;
         fs::remove_all(folder, ec);
     }
-    static fs::path Shipped(const char* path) { return fs::path(ZEP_SOURCE_DIR) / "resources" / (std::string(path) + ".json"); }
     fs::path File(const char* path) const { return folder / (std::string(path) + ".json"); }
 };
 
@@ -196,7 +218,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream(root.File(asset.path), std::ios::binary | std::ios::trunc) << text;
     engine::Resources::ClearCache();
     asset.load(asset.path);
-    // The shipped file back: the weekend quests load every table.
-    fs::copy_file(Root::Shipped(asset.path), root.File(asset.path), fs::copy_options::overwrite_existing);
     return 0;
 }
