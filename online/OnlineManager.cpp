@@ -6,7 +6,6 @@
 #include "online/UWRManager.h"
 #include "state/GameData.h"
 #include "state/GameDataConstants.h"
-#include "services/gate/StartGate.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
@@ -184,7 +183,7 @@ void OnlineManager::OnDataHashNotMatch() {
 
 void OnlineManager::UpdateCountry() {
     if (!mData) return;
-    const std::string url = engine::Settings::I().GetString(kGeolocationUrlSetting);
+    const std::string url = engine::Settings::I().GetString(kCountryUrlSetting);
     auto fallBack = [this] {
         if (!mData) return;
         mData->ProfileGame.SetDefaultCountry();

@@ -27,6 +27,8 @@ public:
     static constexpr const char* kSaveKey = "OnlineDataSave";
     // The setting that holds the game server's base URL.
     static constexpr const char* kGameUrlSetting = "server_url";
+    // The setting that holds the country look-up's URL ("" leaves the system language's country).
+    static constexpr const char* kCountryUrlSetting = "country_lookup_url";
     static constexpr const char* GET_PROFILE_API = "/api/user";
     static constexpr const char* POST_PROFILE_API = "/api/user/postUser";
     static constexpr const char* POST_SCORE_API = "/api/leaderboards/postScore";
@@ -83,8 +85,8 @@ public:
     static bool IsServerConfigured();
 
     // --- the country look-up ---
-    // The country of the player's connection, from the geolocation service (the setting, no
-    // identity headers). A reply without a two-letter code, a failure or no service set falls
+    // The country of the player's connection, from a geolocation service that answers
+    // {"status": "success", "countryCode": "JP"} (the setting; no identity headers). A reply without a two-letter code, a failure or no service set falls
     // back to the system language's country. It travels with the next profile or backup call.
     void UpdateCountry();
 
@@ -161,6 +163,8 @@ public:
     void GetRankingTeamOnline(bool isCurrentSeason, RankingTeamCallback callback);
     // The newest season first, at most twelve.
     void GetHallOfFameOnline(HallOfFameCallback callback);
+    // A hall-of-fame reply as the server lists it (oldest first) turned into the twelve newest.
+    static void KeepNewestSeasons(Vorn_Server::OnlineHallOfFameData& reply);
     void ClearOnlineDataCache(std::initializer_list<Vorn_Server::eOnlineCacheType> keys = {}) { cache_.Clear(keys); }
     OnlineDataCache& Cache() { return cache_; }
 
@@ -181,6 +185,9 @@ public:
     void UpdateGiftData(std::function<void()> callback = {});
     void CheckDeleteGift();
     void CheckGiftRanking(const std::function<void()>& callback);
+    // Removes every gift whose deletion is queued or was confirmed this run, keeping the order.
+    static void DropClaimedGifts(std::vector<Vorn_Server::OnlineGiftInfo>& gifts, const std::vector<std::string>& queued,
+                                 const std::unordered_set<std::string>& deleted);
     // The player took the gift's rewards: it leaves the list and its deletion is queued.
     void AddToDeleteGift(const std::string& giftId);
 

@@ -42,7 +42,9 @@ SyncDataPopup::Side SyncDataPopup::MoreProgress(const ProfileFullInfo& cloud, co
 namespace {
 
 void Fill(const SyncDataPopup::Column& column, const ProfileFullInfo* info) {
-    if (auto* level = column.Level.Get()) level->SetText(info ? "Lv." + std::to_string(info->levelMax) : std::string());
+    if (auto* level = column.Level.Get())
+        if (auto* term = level->gameObject()->GetComponent<LocalizedText>())
+            term->SetParameterValue(GlobalInfo::ParamLevel, info ? std::to_string(info->levelMax) : std::string("-"));
     for (std::size_t i = 0; i < column.Resources.size(); ++i)
         if (auto* text = column.Resources[i].Get())
             text->SetText(info && i < info->resInt.size() ? std::to_string(info->resInt[i]) : std::string());
@@ -161,7 +163,9 @@ OutlinedText* Number(GameObject* parent, std::string name, Vec2 anchor, Vec2 pos
 
 // One side's values: the level, then the coins across the top and the boosters two by two.
 void BuildValues(GameObject* parent, SyncDataPopup::Column& column, const std::string& prefix, float top) {
-    column.Level.Reset(Number(parent, "TextStar" + prefix, {0.5f, 1}, {0, top}, {380, 100}, 76));
+    OutlinedText* level = Number(parent, "TextStar" + prefix, {0.5f, 1}, {0, top}, {380, 100}, 76);
+    level->gameObject()->AddComponent<LocalizedText>()->SetTerm("SyncDataLevel_Name");
+    column.Level.Reset(level);
     const std::array<std::string, 5> names = {"Coin", "Bomb", "Rainbow", "Thunder", "Laser"};
     for (std::size_t i = 0; i < 5; ++i) {
         const float x = i == 0 ? -70.0f : (i % 2 == 1 ? -95.0f : 95.0f);

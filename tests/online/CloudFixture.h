@@ -99,7 +99,9 @@ protected:
     }
     void BootSignedIn(const std::string& deviceId = "device-one") {
         // The start gate may wait for its geolocation reply before the main scene loads.
-        if (!Game(deviceId).Boot()) ASSERT_TRUE(Run([&] { return Game().Boot(); }));
+        if (!Game(deviceId).Boot()) {
+            ASSERT_TRUE(Run([&] { return Game().Boot(); }));
+        }
         ASSERT_TRUE(Run([&] { return AuthenManager::IsAuthened(eUserAuthenType::Guest) && !Online()->IsUserIdEmpty(); }));
         Settle();
     }

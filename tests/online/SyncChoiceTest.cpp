@@ -151,7 +151,9 @@ TEST_F(SyncChoiceTest, EachChoiceDoesWhatItSays) {
             EXPECT_EQ(MainMenu::MaxLevelPlayed, 11);
             EXPECT_TRUE(Data()->Data.Levels[11].IsUnlocked);
         }
-        if (!c.guest) EXPECT_EQ(Online()->ProfileHash(), server.Backup(fb)["dataHash"]);
+        if (!c.guest) {
+            EXPECT_EQ(Online()->ProfileHash(), server.Backup(fb)["dataHash"]);
+        }
         game.reset();
         AuthenManager::ResetStatics();
     }

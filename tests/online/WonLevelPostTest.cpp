@@ -157,13 +157,14 @@ TEST_F(WonLevelPostTest, TheSnapshotCarriesTheLookedUpCountry) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server.SetCountry(c.reported);
-        extraSettings = {{"ip_geolocation_url", server.BaseUrl() + "/dev-geo"}};
+        extraSettings = {{"country_lookup_url", server.BaseUrl() + "/dev-geo"}};
         BootSignedIn();
         ASSERT_TRUE(Run([&] { return server.CountOf("GET /dev-geo") > 0; }));
         Settle();
         EXPECT_EQ(Online()->DeviceData()->countryCode, c.expected);
         // The look-up carries no identity.
-        const auto lookup = server.RequestsTo("GET /dev-geo").back();
+        ASSERT_EQ(server.CountOf("GET /dev-geo"), 1);
+        const auto lookup = server.RequestsTo("GET /dev-geo").front();
         EXPECT_FALSE(lookup.HasHeader("authorization"));
         EXPECT_FALSE(lookup.HasHeader("x-gdh"));
         game.reset();
@@ -174,10 +175,9 @@ TEST_F(WonLevelPostTest, TheSnapshotCarriesTheLookedUpCountry) {
 
 TEST_F(WonLevelPostTest, AFailedCountryLookUpFallsBackToTheLanguage) {
     server.InjectFault("GET /dev-geo", Fault{FaultKind::HttpStatus, 500, ""}, 10);
-    extraSettings = {{"ip_geolocation_url", server.BaseUrl() + "/dev-geo"}};
+    extraSettings = {{"country_lookup_url", server.BaseUrl() + "/dev-geo"}};
     BootSignedIn();
-    // The start gate's one request, then the look-up's three attempts.
-    ASSERT_TRUE(Run([&] { return server.CountOf("GET /dev-geo") == 4; }));
+    ASSERT_TRUE(Run([&] { return server.CountOf("GET /dev-geo") == 3; }));
     Settle();
     EXPECT_EQ(Online()->DeviceData()->countryCode, "us");
 }
