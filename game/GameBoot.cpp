@@ -25,6 +25,7 @@
 #include "gameplay/ui/popups/PrePlayPopup.h"
 #include "meta/home/HomeScreens.h"
 #include "meta/home/MainMenu.h"
+#include "meta/tabs/SpecialLevelMenu.h"
 #include "meta/piggybank/PiggyBankManager.h"
 #include "monetisation/ads/AdsManager.h"
 #include "monetisation/ads/GameAds.h"
@@ -84,6 +85,7 @@ void RegisterScreenTemplates() {
     RegisterMoveLeftPopup();
     RegisterTutorialScreens();
     RegisterHomeScreens();
+    RegisterTabScreens();
     RegisterConsentPopups();
     RegisterGameEditorMenu();
     RegisterAccountPopups();
