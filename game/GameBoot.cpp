@@ -209,8 +209,20 @@ void BuildMainScene(engine::Scene& scene) {
     canvas->AddComponent<CanvasManager>();
 }
 
+// The clock settings set the game's clock over the one in use (the device's, or a test's); a
+// new boot replaces the clock an earlier boot set rather than shifting it again.
+void InstallClockFromSettings() {
+    static std::unique_ptr<engine::ShiftedWallClock> installed;
+    engine::WallClock* base = &engine::WallClock::Current();
+    if (installed && base == installed.get()) base = &installed->Base();
+    auto clock = engine::WallClockFromSettings(*base);
+    engine::WallClock::SetCurrent(clock ? clock.get() : base);
+    installed = std::move(clock);
+}
+
 bool Boot(engine::App& app) {
     if (!engine::StartServices(app)) return false;
+    InstallClockFromSettings();
     RegisterScreenTemplates();
     // The start scene holds the start gate, which opens the main scene when the game may run here.
     app.RegisterScene(kStartSceneIndex, [](engine::Scene& scene) {

@@ -63,7 +63,11 @@ bool GameHarness::BootToStartScene() {
                   {"window_height", std::to_string(options_.height)},
                   {"safe_area_top", std::to_string(options_.safeTop)},
                   {"safe_area_bottom", std::to_string(options_.safeBottom)},
-                  {"ads_fill_rate", options_.adsFillRate}};
+                  {"ads_fill_rate", options_.adsFillRate},
+                  {"clock_utc", ""},
+                  {"clock_shift_days", ""},
+                  {"clock_zone", ""},
+                  {"date_culture", ""}};
     o.settings.insert(o.settings.end(), options_.settings.begin(), options_.settings.end());
     game::AuthenManager::MakeSocialKit = options_.socialKit;
     engine::Random::SetSeed(options_.seed);
