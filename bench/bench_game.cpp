@@ -9,8 +9,8 @@
 //                            flight, pops, falls and the slide, at 60 frames a simulated second
 //   BM_BoosterClear          the bomb booster armed and fired into a full board, to the board at
 //                            rest again
-//   BM_StartUpFullSave       start-up of a long-time player (the full 10,000-level record on
-//                            disk) to the home screen taking taps
+//   BM_StartUpFullSave/10000 start-up of a long-time player (the full 10,000-level record on
+//                            disk) to the home screen taking taps; /1 the same with one level
 //   BM_ColdStartFirstFrame   a first run from nothing (sprites painted, sounds made) to its first
 //                            frame drawn
 //   BM_ColdStartFirstTap     the same run to level 1 taking its first shot
@@ -20,6 +20,7 @@
 // The frame goals are shares of a 60 fps frame; start-up is judged against the waits the loading
 // screen makes anyway (the game_s counter: game seconds stepped to get there).
 
+#include "bench/FullBoard.h"
 #include "game/GameBoot.h"
 #include "gameplay/board/LevelManager.h"
 #include "gameplay/board/MyLine.h"
@@ -136,25 +137,13 @@ bool IntoLevel(Run& run) {
     return BoardAtRest();
 }
 
-// 14 rows of 11 (10 on odd rows) in five colours, so most shots join a group.
-game::LevelConfig FullBoard() {
-    game::LevelConfig level;
-    level.NumColl = 11;
-    level.NumRow = 14;
-    level.MoveLeft = 1000;
-    level.Colors = {0, 1, 2, 3, 4};
-    for (int r = 0; r < level.NumRow; ++r) {
-        game::LevelRowInfo row;
-        for (int c = 0; c < level.CellsInRow(r); ++c) row.Cells.push_back({(r / 2 + c / 2) % 5, 0});
-        level.LevelRowInfo.push_back(row);
-    }
-    return level;
-}
+using bench::FullBoard;
 
-// A full top row, and under it a mass of 12 rows held by nothing but a neck of two balls of colour
-// 1 on row 1; a channel two cells wide down the right side lets a shot reach the neck. A colour-1
-// shot landing beside the neck pops it, and the whole mass falls.
-constexpr game::RowCol kNeckLanding{1, 8};
+// Four full rows at the top, and under them a mass of nine rows held by nothing but a neck of
+// two balls of colour 1 on row 4; a channel four cells wide down the right side lets a shot reach
+// the neck. A colour-1 shot landing beside the neck pops it, and the whole mass falls.
+constexpr int kNeckRow = 4;
+constexpr game::RowCol kNeckLanding{kNeckRow, 7};
 game::LevelConfig HangingMass() {
     game::LevelConfig level;
     level.NumColl = 11;
@@ -164,11 +153,11 @@ game::LevelConfig HangingMass() {
     level.StartBalls = {{1, 0}, {1, 0}};
     for (int r = 0; r < level.NumRow; ++r) {
         game::LevelRowInfo row;
-        const int massEnd = (r & 1) ? 7 : 8;  // the last column of the mass; the channel is beyond
+        const int massEnd = (r & 1) ? 5 : 6;  // the last column of the mass; the channel is beyond
         for (int c = 0; c < level.CellsInRow(r); ++c) {
             game::BallInfo cell = game::BallInfo::Empty();
-            if (r == 0) cell = {0, 0};
-            else if (r == 1) cell = (c == 6 || c == 7) ? game::BallInfo{1, 0} : game::BallInfo::Empty();
+            if (r < kNeckRow) cell = {0, 0};
+            else if (r == kNeckRow) cell = (c == 5 || c == 6) ? game::BallInfo{1, 0} : game::BallInfo::Empty();
             else if (c <= massEnd) cell = {2 + (r + c) % 3, 0};
             row.Cells.push_back(cell);
         }
@@ -263,7 +252,7 @@ void PlayShots(benchmark::State& state, Prepare prepare) {
             run.Step();
             run.StepUntil(BoardAtRest, 10);
             frames += run.Frames() - start;
-            dropped += before - int(Board()->Board().Balls().size());
+            dropped += before + 1 - int(Board()->Board().Balls().size());  // the shot joined the board
             ++shots;
         }
         state.counters["frames/shot"] = benchmark::Counter(double(frames) / double(std::max(1, shots)));
@@ -295,12 +284,12 @@ void BM_BoosterClear(benchmark::State& state) {
 }
 BENCHMARK(BM_BoosterClear)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// A long-time player's data folder: 10,000 levels played with stars and scores, rewards taken.
-bool MakeFullSave(const fs::path& folder) {
+// A player's data folder: that many levels played with stars and scores, some rewards taken.
+bool MakeSave(const fs::path& folder, int levels) {
     Run run(folder);
     if (!IntoLevel(run)) return false;
     auto& data = *game::GameData::I();
-    for (int i = 0; i < 10000; ++i) {
+    for (int i = 0; i < levels; ++i) {
         data.UnlockNextLevel(i);
         data.UpdateLevelStar(i, 1 + i % 3);
         data.UpdateLevelScore(i, 12000 + i * 37);
@@ -315,8 +304,9 @@ void BM_StartUpFullSave(benchmark::State& state) {
     fs::path root = MakeFolder();
     const fs::path saved = root / "saved", folder = root / "run";
     fs::create_directories(saved);
-    if (!MakeFullSave(saved)) {
-        state.SkipWithError("the full save could not be made");
+    const int levels = int(state.range(0));
+    if (!MakeSave(saved, levels)) {
+        state.SkipWithError("the save could not be made");
         return;
     }
     engine::Art::Init();  // painted once, as in every run after this process's first
@@ -344,7 +334,8 @@ void BM_StartUpFullSave(benchmark::State& state) {
     fs::remove_all(root);
     engine::Log::SetMinimumLevel(engine::LogLevel::Info);
 }
-BENCHMARK(BM_StartUpFullSave)->Unit(benchmark::kMillisecond)->Iterations(5);
+// The full record against one of a single level: the difference is what the save costs.
+BENCHMARK(BM_StartUpFullSave)->Arg(1)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A first run from nothing: nothing painted or synthesised yet, an empty data folder.
 void ColdStart(benchmark::State& state, bool toFirstTap) {
