@@ -524,16 +524,14 @@ void DailyBonusPopupNew::Claim() {
 void DailyBonusPopupNew::RecoverAds() {
     if (busy_) return;
     SoundExt::PlaySound(SoundSlot::common_button);
-    SetBusy(true);
     engine::Handle<DailyBonusPopupNew> self(this);
+    // The buttons stay live until an advert was watched: the advert layer may never answer (no
+    // advert ready, or one already up), and the advert itself covers the screen while it plays.
     GameAds::ShowReward(
         [self](bool watched) {
             DailyBonusPopupNew* popup = self.Get();
-            if (!popup) return;
-            if (!watched) {
-                popup->SetBusy(false);
-                return;
-            }
+            if (!popup || !watched || popup->busy_) return;
+            popup->SetBusy(true);
             GameData* data = GameData::I();
             const int n = static_cast<int>(Calendar().Data.size());
             const int index = std::clamp((data ? data->Data.DailyBonusIndex : 0) - 1, 0, std::max(n - 1, 0));
