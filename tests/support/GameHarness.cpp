@@ -6,6 +6,8 @@
 #include "framework/save/SaveGameManager.h"
 #include "framework/ui/CanvasManager.h"
 #include "meta/home/MainMenu.h"
+#include "meta/tabs/BottomPanel.h"
+#include "monetisation/subscriptions/SubScriptionPlayAwake.h"
 #include "online/AuthenManager.h"
 
 #include "kits/social/SocialLogin.h"
@@ -42,6 +44,8 @@ GameHarness::~GameHarness() {
 void GameHarness::ForgetRunState() {
     game::GameManager::ResetStatics();
     game::MainMenu::ResetStatics();
+    game::BottomPanel::ResetStatics();
+    game::SubScriptionPlayAwake::ResetStatics();
     game::GlobalInfo::ResetCurrentLanguage();
     game::GlobalInfo::SetLinks({});
     game::AuthenManager::ResetStatics();
