@@ -218,6 +218,24 @@ TEST_F(ScriptRunTest, AFolderADeviceOrAnOversizedFileIsRefusedAtOnce) {
     }
 }
 
+// Read a piece at a time, a script of exactly the limit is read whole and loads.
+TEST_F(ScriptRunTest, AScriptOfExactlyTheLimitLoadsWhole) {
+    testsupport::TempDir dir;
+    const auto path = dir.Path() / "limit.txt";
+    {
+        std::ofstream out(path, std::ios::binary);
+        const std::string comment = "#" + std::string(1022, 'x');
+        for (int i = 0; i < 4 * 1024 - 1; ++i) out << comment << '\n';
+        out << std::string(1018, '#') << "\nquit\n";
+    }
+    ASSERT_EQ(std::filesystem::file_size(path), std::uintmax_t{4} << 20);
+    ScriptRunner runner;
+    ASSERT_TRUE(runner.LoadFile(path.string()));
+    ASSERT_EQ(runner.Commands().size(), 1u);
+    EXPECT_EQ(runner.Commands()[0].kind, ScriptCommand::Kind::Quit);
+    EXPECT_EQ(runner.Commands()[0].line, 4 * 1024 + 1);
+}
+
 TEST_F(ScriptRunTest, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
     testsupport::TempDir dir;
     auto path = dir.Path() / "bom.txt";
