@@ -49,8 +49,8 @@ protected:
         ASSERT_TRUE(game_.StepUntil([] { return GameAds::IsRewardAvailable({}); }, 15));
         // Only this popup: whatever the home screen queued is closed first.
         CanvasManager::PopAllLayer(eUILayer::Popup);
-        data_->Data.DailyBonusIndex = 3;
-        data_->Data.CheckReward = {true, true, false, true, false, false, false};
+        data_->Data.DailyBonusIndex = 2;
+        data_->Data.CheckReward = {true, false, true, false, false, false, false};
         popup_ = CanvasManager::PushAs<DailyBonusPopupNew>(kPopup);
         ASSERT_NE(popup_, nullptr);
         game_.Step(2);
@@ -79,8 +79,8 @@ TEST_F(DailyBonusAdvertTest, AWatchedAdvertRecoversYesterdayOnce) {
     game_.Tap(kAdvertClose);
     ASSERT_TRUE(game_.StepUntil([] { return !Kit()->Showing(); }, 5));
     game_.StepSeconds(2);
-    EXPECT_EQ(data_->Coin(), coins + 100);  // day 3: 100 coins
-    EXPECT_TRUE(data_->GetStatusReward(2));
+    EXPECT_EQ(data_->Coin(), coins + 100);  // day 2: 100 coins
+    EXPECT_TRUE(data_->GetStatusReward(1));
     EXPECT_TRUE(popup_->StatusComback());
     EXPECT_FALSE(popup_->Busy());
 }
@@ -94,7 +94,7 @@ TEST_F(DailyBonusAdvertTest, AnAdvertClosedEarlyPaysNothingAndTheButtonsAnswerAg
     ASSERT_TRUE(game_.StepUntil([] { return !Kit()->Showing(); }, 5));
     game_.StepSeconds(1);
     EXPECT_EQ(data_->Coin(), coins);
-    EXPECT_FALSE(data_->GetStatusReward(2));
+    EXPECT_FALSE(data_->GetStatusReward(1));
     EXPECT_FALSE(popup_->Busy());
     EXPECT_TRUE(popup_->RecoverAdsButton.Get()->Interactable());
 }
