@@ -2,14 +2,12 @@
 // end it pays once; closed early it pays nothing and the buttons answer again.
 
 #include "meta/dailybonus/DailyBonusPopupNew.h"
-#include "kits/ads/DesktopAdKit.h"
-#include "monetisation/ads/GameAds.h"
-#include "monetisation/ads/MediationAdsAdapter.h"
 #include "state/GameData.h"
 #include "state/GameManager.h"
 #include "state/GlobalInfo.h"
 #include "framework/ui/CanvasManager.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/HouseAdverts.h"
 
 #include "engine/device/Device.h"
 #include "engine/ui/Button.h"
@@ -20,17 +18,8 @@ namespace game {
 namespace {
 
 const std::string kPopup(GlobalInfo::UIDailyBonusPopup);
-constexpr engine::Vec2 kAdvertClose{1080 - 90, 110};
-
-testsupport::GameHarnessOptions WithHouseAdverts() {
-    testsupport::GameHarnessOptions o;
-    o.settings = {{"ads_fill_rate", "1"},
-                  {"ads_load_seconds", "0.5"},
-                  {"ads_reward_seconds", "2"},
-                  {"ads_close_seconds", "0.5"},
-                  {"ads_display_fail_rate", "0"}};
-    return o;
-}
+using testsupport::kAdvertClose;
+using testsupport::WithHouseAdverts;
 
 class DailyBonusAdvertTest : public ::testing::Test {
 protected:
@@ -57,10 +46,7 @@ protected:
         ASSERT_TRUE(popup_->RecoverAdsButton.Get()->gameObject()->ActiveInHierarchy());
     }
     void TearDown() override { GameAds::Reset(); }
-    static kits::DesktopAdKit* Kit() {
-        auto* adapter = dynamic_cast<MediationAdsAdapter*>(GameAds::Adapter());
-        return adapter ? dynamic_cast<kits::DesktopAdKit*>(&adapter->Kit()) : nullptr;
-    }
+    static kits::DesktopAdKit* Kit() { return testsupport::HouseAdKit(); }
     bool WaitAdvert() {
         return game_.StepUntil([] { return Kit() && Kit()->ShowingFormat() == kits::AdFormat::Rewarded; }, 10);
     }
