@@ -75,9 +75,21 @@ void GameManager::StartGame() {
         board->LevelIndex = RequestedLevelIndex;
         board->gameObject()->SetActive(true);
         sSession = std::make_unique<LevelSession>(*board, menu);
-        if (!board->LoadLevel()) engine::Log::Error("level {} could not be loaded", RequestedLevelIndex + 1);
+        if (!board->LoadLevel()) {
+            engine::Log::Error("level {} could not be loaded", RequestedLevelIndex + 1);
+            // The player is told and taken home instead of waiting on an empty board. A frame
+            // later, so that whoever started the level (the pre-play popup closing the home
+            // screen, a replay closing its popup) has finished first.
+            StartCoroutine(ReturnHomeAfterFailedLoad());
+        }
     }
     ++sStartGameCount;
+}
+
+engine::Task GameManager::ReturnHomeAfterFailedLoad() {
+    co_await engine::NextFrame{};
+    LeaveLevelForHome();
+    CanvasManager::Push(std::string(GlobalInfo::UILevelUnavailablePopup));
 }
 
 void GameManager::StopGame() {
