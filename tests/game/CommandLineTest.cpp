@@ -11,11 +11,17 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/io/DataFolder.h"
+#include "engine/render/Screen.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -115,6 +121,37 @@ TEST_F(CommandLineTest, AMissingSettingsFileIsReportedAndTheGameStartsOnDefaults
     EXPECT_TRUE(out.Says("the settings file " + (dir_ / "resources" / "settings.json").string() + " is missing"))
         << out.All();
     EXPECT_EQ(engine::Settings::I().GetString("server_url"), "http://127.0.0.1:2");
+}
+
+// Every ZEPPORINE_ variable and every `--set KEY=` the README shows names a setting the game has,
+// and a variable reaches the game through the real start.
+TEST_F(CommandLineTest, EveryVariableAndSettingTheReadmeShowsIsOneTheGameReads) {
+    const std::string readme = testsupport::ReadFileBytes(fs::path(ZEP_SOURCE_DIR) / "README.md");
+    ASSERT_FALSE(readme.empty());
+    std::set<std::string> keys;
+    for (const std::regex& pattern : {std::regex("ZEPPORINE_([A-Z0-9_]+)"), std::regex("--set ([a-z0-9_]+)=")})
+        for (auto it = std::sregex_iterator(readme.begin(), readme.end(), pattern); it != std::sregex_iterator(); ++it) {
+            std::string key = (*it)[1];
+            std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+            keys.insert(key);
+        }
+    ASSERT_TRUE(keys.count("server_url"));
+    engine::Settings file;
+    ASSERT_TRUE(file.LoadFile((fs::path(ZEP_SOURCE_DIR) / "resources" / "settings.json").string()));
+    for (const std::string& key : keys) EXPECT_TRUE(file.FileKeys().count(key)) << key << " is no setting";
+
+    // The README's own example, and a setting that has no variable of its own in the README.
+    setenv("ZEPPORINE_SERVER_URL", "http://127.0.0.1:8787", 1);
+    setenv("ZEPPORINE_AUTH_SERVER_URL", "http://127.0.0.1:8788", 1);
+    setenv("ZEPPORINE_WINDOW_WIDTH", "443", 1);
+    const Outcome out = Run({"--data-dir", (dir_ / "data").string()});
+    unsetenv("ZEPPORINE_SERVER_URL");
+    unsetenv("ZEPPORINE_AUTH_SERVER_URL");
+    unsetenv("ZEPPORINE_WINDOW_WIDTH");
+    EXPECT_EQ(out.code, 0) << out.All();
+    EXPECT_EQ(engine::Settings::I().GetString("server_url"), "http://127.0.0.1:8787");
+    EXPECT_EQ(engine::Settings::I().GetString("auth_server_url"), "http://127.0.0.1:8788");
+    EXPECT_EQ(engine::Screen::Width(), 443);
 }
 
 TEST_F(CommandLineTest, APictureThatCannotBeWrittenAtTheEndIsReportedAndFailsTheRun) {
