@@ -182,7 +182,7 @@ private:
     static void DropLevelSessions();
     engine::Task AutoSave();
     // A level that could not be loaded: its screens close, the home screen and a notice open.
-    engine::Task ReturnHomeAfterFailedLoad();
+    engine::Task ReturnHomeAfterFailedLoad(int startCount);
     engine::Task ShowAdsInter();
     void AfterReturnAdvert();
 
