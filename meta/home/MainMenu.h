@@ -37,6 +37,7 @@ class Text;
 
 namespace game {
 
+class BottomPanel;
 class CoinBar;
 class LevelItem;
 class LocalizedText;
@@ -93,6 +94,8 @@ public:
     // The side columns the home entry sequence fills with its buttons.
     engine::Handle<engine::GameObject> LeftPanel, RightPanel;
     engine::Handle<engine::ui::Animator> Animator;
+    // The tab bar (only with the game server); set up once, at the first show.
+    engine::Handle<BottomPanel> bottomPanel;
     bool IsMenuShowed = true;
     bool CanCheckScroll = false;
     float WaitTime = 0;
