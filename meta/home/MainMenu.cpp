@@ -281,6 +281,10 @@ void MainMenu::Init(const UIParams& initParams) {
             engine::Log::Info("home: no subscription offer to show yet");
         }
     }
+    if constexpr (GameManager::UseBubbleServer) {
+        if (conflictCheck_.IsRunning()) StopCoroutine(conflictCheck_);
+        conflictCheck_ = StartCoroutine(CRCheckConflictDataServer());
+    }
 }
 
 void MainMenu::SetUp() {
