@@ -50,6 +50,8 @@ protected:
         return Home();
     }
     game::MultiTouchScrollRect* Scroll() const { return Home()->Scroll.Get(); }
+    // How far above the screen's foot the screen's content starts (the banner's strip).
+    float HolderBottom() const { return Home()->Holder->OffsetMin().y; }
     // The button showing a level, when its page is in the pool.
     game::LevelItem* ItemOf(int levelIndex) const {
         for (auto& h : Home()->PageControllers)
