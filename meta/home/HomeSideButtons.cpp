@@ -115,7 +115,7 @@ void BuildSideButtons(MainMenu* menu, GameObject* root, GameObject* left, GameOb
                                              {0, -34}, {kSideButtonSize.x + 40, 48});
     kit::AddLabel(weekendCountdown, "2Days_Name", "", 36, engine::Color::Hex(0xFFF6B0), engine::Color::Hex(0xFFD24A),
                   kit::kNavy, 4);
-    menu->TextWeekendPackCountdown.Reset(weekendCountdown->GetComponent<LocalizedText>());
+    menu->TextWeekendPackCountdown.Reset(weekendCountdown->GetComponentInChildren<LocalizedText>(true));
     menu->ButtonFreeCoin.Reset(AddSideButton(left, "ButtonFreeCoin", ButtonColour::Blue, "icon_video", "FreeCoins_Name").button);
     SideButton daily = AddSideButton(left, "ButtonDailyOfferAds", ButtonColour::Blue, "icon_calendar", "DailyOffer_Name");
     menu->ButtonDailyOfferAds.Reset(daily.button);
@@ -133,7 +133,7 @@ void BuildSideButtons(MainMenu* menu, GameObject* root, GameObject* left, GameOb
     menu->TextCasinoCountdown.Reset(AddTimeText(casino, "TextCasinoCountdown"));
     GameObject* winLevel = kit::Node(casino, "LcWinLevel19Text", {0.5f, 0}, {0, 8}, {kSideButtonSize.x + 40, kLabelHeight});
     kit::AddLabel(winLevel, "WinLevel_Name", "", 32, engine::Color::White(), engine::Color::Hex(0xEAF0FF), kit::kNavy, 4);
-    menu->LcWinLevel19Text.Reset(winLevel->GetComponent<LocalizedText>());
+    menu->LcWinLevel19Text.Reset(winLevel->GetComponentInChildren<LocalizedText>(true));
 
     SideButton quest = AddSideButton(right, "ButtonQuest", ButtonColour::Green, "icon_quest", "Quest_Name");
     menu->ButtonQuest.Reset(quest.button);
