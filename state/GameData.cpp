@@ -54,6 +54,11 @@ std::optional<std::string> GameData::GetData() {
     return engine::ToJson(Data);
 }
 
+ISaveData::RecordWriter GameData::SnapshotData() {
+    if (!loaded_) return [] { return std::optional<std::string>(); };
+    return RecordSnapshot(Data);
+}
+
 void GameData::RegisterSaveData() { SaveGameManager::I().RegisterMandatoryData(kSaveKey, this); }
 
 void GameData::SetData(const std::string& data) {

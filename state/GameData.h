@@ -56,6 +56,8 @@ public:
 
     // --- save data ---
     std::optional<std::string> GetData() override;
+    // The 10,000-level record is copied for the background save and written on its thread.
+    RecordWriter SnapshotData() override;
     void SetData(const std::string& data) override;
     // Credits purchase coins a kill left pending.
     void OnAllDataLoaded() override;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine::art {
@@ -32,6 +33,17 @@ void DrawPlaceholder(Canvas& canvas);
 
 // The catalogue is assembled from groups kept in separate files.
 namespace detail {
+
+// A recipe with its size and drawing; the rest keeps the defaults.
+inline SpriteRecipe Recipe(std::string name, int w, int h, std::function<void(Canvas&)> draw) {
+    SpriteRecipe s;
+    s.name = std::move(name);
+    s.width = w;
+    s.height = h;
+    s.draw = std::move(draw);
+    return s;
+}
+
 void AddBallSprites(std::vector<SpriteRecipe>& out);
 void AddRewardSprites(std::vector<SpriteRecipe>& out);
 void AddIconSprites(std::vector<SpriteRecipe>& out);

@@ -27,11 +27,7 @@ SpriteRecipe BallRecipe(std::string name, std::function<void(Canvas&)> draw) {
 }
 
 SpriteRecipe IconRecipe(std::string name, int size, std::function<void(Canvas&)> draw) {
-    SpriteRecipe s;
-    s.name = std::move(name);
-    s.width = s.height = size;
-    s.draw = std::move(draw);
-    return s;
+    return Recipe(std::move(name), size, size, std::move(draw));
 }
 
 // Keeps only the half of the canvas on one side of the vertical centre line.

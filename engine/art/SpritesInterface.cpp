@@ -13,15 +13,6 @@ using namespace style;
 
 namespace {
 
-SpriteRecipe Recipe(std::string name, int w, int h, std::function<void(Canvas&)> draw) {
-    SpriteRecipe s;
-    s.name = std::move(name);
-    s.width = w;
-    s.height = h;
-    s.draw = std::move(draw);
-    return s;
-}
-
 SpriteRecipe Sliced(std::string name, int w, int h, float left, float bottom, float right, float top,
                   std::function<void(Canvas&)> draw) {
     SpriteRecipe s = Recipe(std::move(name), w, h, std::move(draw));

@@ -11,15 +11,6 @@ using namespace style;
 
 namespace {
 
-SpriteRecipe Recipe(std::string name, int w, int h, std::function<void(Canvas&)> draw) {
-    SpriteRecipe s;
-    s.name = std::move(name);
-    s.width = w;
-    s.height = h;
-    s.draw = std::move(draw);
-    return s;
-}
-
 void Shine(Canvas& cv, Vec2 c, float rx, float ry, float angle, float alpha) {
     cv.Fill(Rotate(Ellipse(c, rx, ry), c, angle), Rgb(0xFFFFFF, alpha), std::max(1.5f, ry * 0.3f), Blend::Atop);
 }

@@ -13,15 +13,6 @@ using namespace style;
 
 namespace {
 
-SpriteRecipe Recipe(std::string name, int w, int h, std::function<void(Canvas&)> draw) {
-    SpriteRecipe s;
-    s.name = std::move(name);
-    s.width = w;
-    s.height = h;
-    s.draw = std::move(draw);
-    return s;
-}
-
 // A metal finish: the gradient of a lit surface and the line around it.
 struct Metal {
     Color light, mid, dark, outline;

@@ -157,9 +157,10 @@ struct SaveGameManager::Writer {
         bool hasBackup;
         FileState state;
         std::string key;
-        // Set when the bytes are still to be built from these records: the text and the
-        // scrambling are done here, off the game's thread.
-        const LoadGameDictionary* records = nullptr;
+        // Set when the bytes are still to be built from these records, once the snapshots are
+        // written into them: the texts and the scrambling are done here, off the game's thread.
+        LoadGameDictionary* records = nullptr;
+        std::vector<std::pair<std::string, ISaveData::RecordWriter>>* snapshots = nullptr;
     };
 
     std::mutex mutex;
@@ -191,6 +192,13 @@ struct SaveGameManager::Writer {
             bool ok = false;
             try {
                 if (job.records) {
+                    if (job.snapshots) {
+                        for (auto& [key, snapshot] : *job.snapshots) {
+                            std::optional<std::string> text = snapshot();
+                            job.records->Set(key, text ? std::move(*text) : std::string());
+                        }
+                        job.snapshots->clear();  // the copies are not needed any more
+                    }
                     job.bytes = engine::ToJson(*job.records);
                     if (!job.bytes.empty()) SimpleEncrypt(job.bytes, job.key);
                 }
@@ -199,6 +207,10 @@ struct SaveGameManager::Writer {
                                        job.fileName);
                 else
                     ok = WriteFile(job.folder, job.fileName, job.bytes, job.hasBackup, job.state, job.key);
+            } catch (const std::exception& e) {
+                engine::Log::Error("the save file {} could not be built ({}); changes stay marked for the next save",
+                                   job.fileName, e.what());
+                ok = false;
             } catch (...) {
                 ok = false;
             }
@@ -490,10 +502,11 @@ bool SaveGameManager::SaveInBackground(bool mandatory, bool optional, bool hasBa
         for (auto& owner : write->owners)
             if (owner.Alive()) owner.owner->SetDataChanged(false);
         const std::uint64_t id = writer_->nextId++;
-        // The records stay where Finish will take them from; nothing touches them until the
-        // writer has reported this job.
-        const PreparedWrite& held = writer_->waiting.emplace(id, std::move(*write)).first->second;
-        Writer::Job job{id, Utility::GetSavePath(), held.fileName, {}, held.hasBackup, held.state, held.key, &held.dict};
+        // The records stay where Finish will take them from; only the writer touches them (filling
+        // in the snapshots' texts) until it has reported this job.
+        PreparedWrite& held = writer_->waiting.emplace(id, std::move(*write)).first->second;
+        Writer::Job job{id, Utility::GetSavePath(), held.fileName, {}, held.hasBackup, held.state, held.key,
+                        &held.dict, &held.snapshots};
         {
             std::lock_guard lock(writer_->mutex);
             writer_->jobs.push_back(std::move(job));
@@ -544,6 +557,15 @@ std::optional<SaveGameManager::PreparedWrite> SaveGameManager::PrepareSet(SaveSe
             engine::Log::Warning("save data '{}' registered after loading; keeping its stored record", entry.key);
             text = *stored;
             write.owners.push_back(entry);
+        } else if (!buildBytes) {
+            ISaveData* owner = entry.owner;
+            ISaveData::RecordWriter snapshot;
+            if (Guarded(entry.key, "writing", [&] { snapshot = owner->SnapshotData(); }) && snapshot) {
+                write.snapshots.emplace_back(entry.key, std::move(snapshot));
+                write.owners.push_back(entry);
+            } else if (stored) {
+                text = *stored;
+            }
         } else {
             ISaveData* owner = entry.owner;
             std::optional<std::string> data;

@@ -32,8 +32,10 @@
 //     made after a deletion is saved;
 //   - DeleteAll only ever deletes inside the game's own data folder.
 //
-// SaveInBackground is the same save with the disk work (rotation, write, sync) done by a writer
-// thread, so the 5-second auto-save costs a frame only the building and scrambling of the file.
+// SaveInBackground is the same save with the rest done by a writer thread: each owner hands over
+// a snapshot of its record (ISaveData::SnapshotData), and the writer turns the snapshots into
+// text, builds and scrambles the file and does the disk work (rotation, write, sync), so the
+// 5-second auto-save costs a frame only the copies.
 // Its result is collected on the main thread by the next call into the save system: a failed
 // write marks its owners changed again, so the next save retries it. Every other operation
 // first waits for background writes to finish, so files are always written in the order asked.
@@ -142,14 +144,16 @@ private:
         bool hasBackup = false;
         FileState state = FileState::NotRead;
         LoadGameDictionary dict;  // the plain records written
+        // Records still to be written into dict, by key (a background save's writer does it).
+        std::vector<std::pair<std::string, ISaveData::RecordWriter>> snapshots;
         std::vector<Entry> owners;  // whose changed marks the write settles
     };
 
     void Register(SaveSet& set, const std::string& name, ISaveData* data);
     void LoadSet(SaveSet& set);
     // Builds the set's file when an owner changed; nullopt when there is nothing to write. Without
-    // buildBytes only the records are gathered (and the key stored): the writer thread builds
-    // the file from them.
+    // buildBytes only the owners' snapshots are taken (and the key stored): the writer thread
+    // writes the records and builds the file from them.
     std::optional<PreparedWrite> PrepareSet(SaveSet& set, bool hasBackup, bool buildBytes = true);
     // Scrambles the plain bytes and makes sure the key is stored; false when it cannot be.
     bool PrepareBytes(PreparedWrite& write, std::string plain);

@@ -12,7 +12,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -665,6 +667,70 @@ TEST_F(SaveGameManagerTest, AChangeMadeWhileABackgroundWriteIsInFlightStaysMarke
     a2.RegisterSaveData();
     save().Load(true, true, true);
     EXPECT_EQ(a2.record->value, 75);
+}
+
+// An owner that hands the background save a copy of its record; the copy is written wherever
+// the writer runs it, and can be made to fail there.
+class SnapshotOwner : public FakeOwner {
+public:
+    using FakeOwner::FakeOwner;
+    RecordWriter SnapshotData() override {
+        ++snapshots;
+        auto inner = game::RecordSnapshot(*record);
+        return [this, inner, fail = failNext] () -> std::optional<std::string> {
+            writerThread = std::this_thread::get_id();
+            if (fail) throw std::runtime_error("no memory for the text");
+            return inner();
+        };
+    }
+    int snapshots = 0;
+    bool failNext = false;
+    std::thread::id writerThread;
+};
+
+TEST_F(SaveGameManagerTest, ABackgroundSaveWritesTheOwnersSnapshotOnTheWriterAsItWasAtHandOver) {
+    SnapshotOwner s{"alpha"};
+    s.RegisterSaveData();
+    b.RegisterSaveData();
+    save().Load(true, true, true);
+    s.Set(1);
+    ASSERT_TRUE(save().Save(true, false, false));
+    EXPECT_EQ(s.snapshots, 0);  // a save on the game's thread writes the record itself
+    const std::string synchronous = Plain();
+    s.Set(2);
+    s.Set(1);
+    ASSERT_TRUE(save().SaveInBackground(true, false, false));
+    EXPECT_EQ(s.snapshots, 1);
+    s.Set(3);  // after hand-over: not in this write, whenever the writer gets to it
+    save().Flush();
+    EXPECT_EQ(Plain(), synchronous);  // the same bytes as the save on the game's thread
+    EXPECT_NE(s.writerThread, std::this_thread::get_id());
+    EXPECT_TRUE(s.changed);
+    ASSERT_TRUE(save().SaveInBackground(true, false, false));
+    save().Flush();
+    EXPECT_NE(Plain().find(R"(\"value\":3)"), std::string::npos);
+}
+
+TEST_F(SaveGameManagerTest, ASnapshotThatCannotBeWrittenFailsTheBackgroundWriteWhichIsRetried) {
+    SnapshotOwner s{"alpha"};
+    s.RegisterSaveData();
+    save().Load(true, true, true);
+    s.Set(1);
+    ASSERT_TRUE(save().Save(true, false, false));
+    const std::string before = ReadFileBytes(env.File(kMain));
+    engine::LogCapture log;
+    s.Set(2);
+    s.failNext = true;
+    ASSERT_TRUE(save().SaveInBackground(true, false, false));
+    save().Flush();
+    EXPECT_TRUE(s.changed);  // marked again: the next save writes it
+    EXPECT_EQ(ReadFileBytes(env.File(kMain)), before);  // nothing written, not even an empty record
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "could not be built"));
+    s.failNext = false;
+    ASSERT_TRUE(save().SaveInBackground(true, false, false));
+    save().Flush();
+    EXPECT_FALSE(s.changed);
+    EXPECT_NE(Plain().find(R"(\"value\":2)"), std::string::npos);
 }
 
 }  // namespace

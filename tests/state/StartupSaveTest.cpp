@@ -225,6 +225,36 @@ TEST_F(StartupSaveTest, ASecondRunReadsBackWhatTheFirstWrote) {
     EXPECT_FALSE(game::SubScriptionManager::I()->GetViewSubScription());
 }
 
+// The auto-save copies the progress and writes it on the save system's writer: the file is the
+// one a save on the game's thread makes, and a change made after the hand-over is the next save's.
+TEST_F(StartupSaveTest, TheAutoSaveWritesTheProgressAsItStoodAtHandOverInTheSameBytes) {
+    GameRun run;
+    auto& d = run.data();
+    auto& save = SaveGameManager::I();
+    for (int i = 0; i < 40; ++i) {
+        d.UnlockNextLevel(i);
+        d.UpdateLevelStar(i, 1 + i % 3);
+        d.UpdateLevelScore(i, 1000 + i);
+    }
+    d.CoinEarn(250, game::GameData::CoinReason::Daily);
+    ASSERT_TRUE(save.Save(true, true, true));
+    const std::string synchronous = env.ReadPlain(kMain);
+    d.CoinEarn(1, game::GameData::CoinReason::Daily);
+    d.CoinSpend(1, "test");
+    ASSERT_TRUE(save.SaveInBackground(true, true, true));
+    EXPECT_FALSE(d.DataChanged());
+    d.CoinEarn(7, game::GameData::CoinReason::Daily);
+    d.UpdateLevelStar(3, 3);
+    save.Flush();
+    EXPECT_EQ(env.ReadPlain(kMain), synchronous);
+    EXPECT_TRUE(d.DataChanged());
+    ASSERT_TRUE(save.SaveInBackground(true, true, true));
+    save.Flush();
+    env.Restart();
+    GameRun second;
+    EXPECT_EQ(second.data().Coin(), 257);
+}
+
 TEST_F(StartupSaveTest, AccountIdentitiesSurviveTheEvaluationSavingWhileTheFileLoads) {
     const std::string stored =
         R"({"_keys":["GameDataSave","evaluate_user_data","OnlineDataSave","AuthenDataSave"],"_values":["","",)"
