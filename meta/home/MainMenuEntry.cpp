@@ -149,11 +149,9 @@ void MainMenu::Init(const UIParams& initParams) {
 
     if (firstShow) {
         // No tab bar in this build: the buttons along the foot take its room.
-        for (const GameObject* g : {ButtonSetting ? ButtonSetting->gameObject() : nullptr,
-                                    ButtonFocus ? ButtonFocus->gameObject() : nullptr,
-                                    ButtonQuickPlay ? ButtonQuickPlay->gameObject() : nullptr})
-            if (g) {
-                auto& t = const_cast<GameObject*>(g)->transform();
+        for (engine::ui::Button* b : {ButtonSetting.Get(), ButtonFocus.Get(), ButtonQuickPlay.Get()})
+            if (b) {
+                engine::Transform& t = b->gameObject()->transform();
                 t.SetPosition(t.Position() - engine::Vec2{0, 50});
             }
         WireSideButtons();

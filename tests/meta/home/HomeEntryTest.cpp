@@ -12,6 +12,7 @@
 #include "meta/challenge/ChallengeHelper.h"
 #include "meta/piggybank/PiggyBankManager.h"
 #include "meta/quest/QuestHelper.h"
+#include "monetisation/subscriptions/SubScriptionManager.h"
 #include "online/UWRManager.h"
 #include "services/evaluate/EvaluateUserManager.h"
 #include "services/remoteconfig/GameRemoteConfig.h"
@@ -316,6 +317,25 @@ TEST_F(HomeEntryTest, TheDailyOfferCountdownKeepsWholeDays) {
     game_->StepSeconds(2.1);
     EXPECT_FALSE(Shown(home->ButtonDailyOfferAds));
     EXPECT_EQ(home->TextDailyOfferAdsTime->GetText(), "00:00:00");
+}
+
+TEST_F(HomeEntryTest, TheColumnsMakeRoomForTheBannerAndFollowTheSubscriptionEvent) {
+    MainMenu* home = ShowHome(std::nullopt);
+    // Adverts on, no subscription: the banner's strip under the content, the columns closer.
+    EXPECT_FLOAT_EQ(home->Holder->OffsetMin().y, 1080 * 5 * 0.03125f - 70);
+    EXPECT_FLOAT_EQ(home->LeftLayout->Spacing(), MainMenu::kOriginSpacing * 0.75f);
+    EXPECT_FLOAT_EQ(home->RightLayout->Spacing(), MainMenu::kOriginSpacing * 0.75f);
+    EXPECT_TRUE(Shown(home->ButtonRemoveAds));
+    // The switches change and the subscription event arrives: the plain layout, no remove-ads.
+    GlobalInfo* info = GlobalInfo::I();
+    info->IsStatusBanerAndAdsInter = false;
+    info->IsStatusPackRemoveAds = false;
+    SubScriptionManager::EventOnUpdateUISubScription.Invoke();
+    EXPECT_FLOAT_EQ(home->Holder->OffsetMin().y, 0);
+    EXPECT_FLOAT_EQ(home->LeftLayout->Spacing(), MainMenu::kOriginSpacing);
+    EXPECT_FALSE(Shown(home->ButtonRemoveAds));
+    info->IsStatusBanerAndAdsInter = true;
+    info->IsStatusPackRemoveAds = true;
 }
 
 TEST_F(HomeEntryTest, HidingTheScreenAbortsServerCallsAndStopsItsListeners) {
