@@ -319,6 +319,63 @@ TEST_F(HomeEntryTest, TheDailyOfferCountdownKeepsWholeDays) {
     EXPECT_EQ(home->TextDailyOfferAdsTime->GetText(), "00:00:00");
 }
 
+TEST_F(HomeEntryTest, EachSideButtonOpensItsScreen) {
+    StandIns popups{GlobalInfo::UIShopPopup,         GlobalInfo::UISingleBundlePopup, GlobalInfo::UICasinoPopup,
+                    GlobalInfo::UICasinoUnlockPopup, GlobalInfo::UIQuestPopup,        GlobalInfo::UISettingPopup,
+                    GlobalInfo::UIDailyOfferAdsPopup, GlobalInfo::UIFreeCoinPopup,    GlobalInfo::UIRemoveAdsPopup};
+    UnlockUpTo(10);
+    MainMenu* home = ShowHome(std::nullopt);
+    // The visit's own offer (the daily offer) first.
+    game_->Step(20);
+    CanvasManager::PopAllLayer(eUILayer::Popup);
+    game_->Step(2);
+    ASSERT_TRUE(GameManager::ListPopup().empty());
+    struct Case {
+        engine::ui::Button* button;
+        std::string_view popup;
+    };
+    const Case cases[] = {
+        {home->ButtonShop.Get(), GlobalInfo::UIShopPopup},
+        {home->ButtonStarterPack.Get(), GlobalInfo::UISingleBundlePopup},
+        {home->ButtonWeekendPack.Get(), GlobalInfo::UISingleBundlePopup},
+        {home->ButtonCasino.Get(), GlobalInfo::UICasinoUnlockPopup},
+        {home->ButtonQuest.Get(), GlobalInfo::UIQuestPopup},
+        {home->ButtonSetting.Get(), GlobalInfo::UISettingPopup},
+        {home->ButtonDailyOfferAds.Get(), GlobalInfo::UIDailyOfferAdsPopup},
+        {home->ButtonFreeCoin.Get(), GlobalInfo::UIFreeCoinPopup},
+        {home->ButtonRemoveAds.Get(), GlobalInfo::UIRemoveAdsPopup},
+    };
+    for (const Case& c : cases) {
+        StandInPopup::opened.clear();
+        ASSERT_NE(c.button, nullptr) << c.popup;
+        c.button->Click();
+        game_->Step(2);
+        ASSERT_EQ(OpenedIds(), std::vector<std::string>{std::string(c.popup)}) << c.button->gameObject()->Name();
+        CanvasManager::PopAllLayer(eUILayer::Popup);
+        game_->Step();
+    }
+    // The packs name themselves; the wheel opens once level 19 is won.
+    StandInPopup::opened.clear();
+    home->ButtonWeekendPack->Click();
+    ASSERT_EQ(StandInPopup::opened.size(), 1u);
+    EXPECT_EQ(std::any_cast<std::string>((*StandInPopup::opened[0].second)[0]), "Weekend Sale");
+    CanvasManager::PopAllLayer(eUILayer::Popup);
+    UnlockUpTo(19);
+    StandInPopup::opened.clear();
+    home->ButtonCasino->Click();
+    EXPECT_EQ(OpenedIds(), std::vector<std::string>{std::string(GlobalInfo::UICasinoPopup)});
+    CanvasManager::PopAllLayer(eUILayer::Popup);
+    // The free-coin popup's close action keeps the button only below five coin adverts.
+    StandInPopup::opened.clear();
+    home->ButtonFreeCoin->Click();
+    ASSERT_EQ(StandInPopup::opened.size(), 1u);
+    const auto onClose = UIParamAction(StandInPopup::opened[0].second, 0);
+    ASSERT_TRUE(onClose);
+    data_->Data.NumCoinAds = 5;
+    onClose();
+    EXPECT_FALSE(Shown(home->ButtonFreeCoin));
+}
+
 TEST_F(HomeEntryTest, TheColumnsMakeRoomForTheBannerAndFollowTheSubscriptionEvent) {
     MainMenu* home = ShowHome(std::nullopt);
     // Adverts on, no subscription: the banner's strip under the content, the columns closer.
