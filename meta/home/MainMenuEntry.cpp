@@ -401,7 +401,11 @@ void MainMenu::UpdateCasinoCountdown() {
         IsCasinoReady = false;
         return;
     }
-    if (OutlinedText* t = TextCasinoCountdown.Get()) t->SetText(Utility::TimeFormat(static_cast<float>(s)));
+    // Runs every frame: the text changes once a second.
+    if (OutlinedText* t = TextCasinoCountdown.Get()) {
+        std::string text = Utility::TimeFormat(static_cast<float>(s));
+        if (text != t->GetText()) t->SetText(text);
+    }
 }
 
 void MainMenu::UpdateDailyOfferAds() {
