@@ -25,6 +25,7 @@
 #include "gameplay/ui/popups/PrePlayPopup.h"
 #include "meta/home/HomeScreens.h"
 #include "meta/home/MainMenu.h"
+#include "meta/tabs/SpecialLevelMenu.h"
 #include "meta/piggybank/PiggyBankManager.h"
 #include "monetisation/ads/AdsManager.h"
 #include "monetisation/ads/GameAds.h"
@@ -84,6 +85,7 @@ void RegisterScreenTemplates() {
     RegisterMoveLeftPopup();
     RegisterTutorialScreens();
     RegisterHomeScreens();
+    RegisterTabScreens();
     RegisterConsentPopups();
     RegisterGameEditorMenu();
     RegisterAccountPopups();
@@ -207,8 +209,20 @@ void BuildMainScene(engine::Scene& scene) {
     canvas->AddComponent<CanvasManager>();
 }
 
+// The clock settings set the game's clock over the one in use (the device's, or a test's); a
+// new boot replaces the clock an earlier boot set rather than shifting it again.
+void InstallClockFromSettings() {
+    static std::unique_ptr<engine::ShiftedWallClock> installed;
+    engine::WallClock* base = &engine::WallClock::Current();
+    if (installed && base == installed.get()) base = &installed->Base();
+    auto clock = engine::WallClockFromSettings(*base);
+    engine::WallClock::SetCurrent(clock ? clock.get() : base);
+    installed = std::move(clock);
+}
+
 bool Boot(engine::App& app) {
     if (!engine::StartServices(app)) return false;
+    InstallClockFromSettings();
     RegisterScreenTemplates();
     // The start scene holds the start gate, which opens the main scene when the game may run here.
     app.RegisterScene(kStartSceneIndex, [](engine::Scene& scene) {

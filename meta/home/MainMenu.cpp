@@ -14,6 +14,8 @@
 #include "meta/home/CoinBar.h"
 #include "meta/home/LevelItem.h"
 #include "meta/home/ScrollRectFaster.h"
+#include "meta/tabs/BottomPanel.h"
+#include "meta/tabs/TabPages.h"
 #include "monetisation/ads/GameAds.h"
 #include "services/remoteconfig/GameRemoteConfig.h"
 
@@ -225,6 +227,7 @@ GameObject* BuildMainMenu(engine::Scene& scene, GameObject* parent) {
     // The tester's button, only for a tester (preference "IsTestMode").
     BuildSideButtons(menu, root, left, right);
     AddEditorMenuButton(root, {1, 1}, {-40, -60});
+    if (GameManager::UseBubbleServer) menu->bottomPanel.Reset(BuildBottomPanel(root));
     return menuRoot;
 }
 
@@ -281,6 +284,7 @@ void MainMenu::SetUp() {
     scroll->OnValueChanged().Add([this](Vec2 p) { OnScrollValueChanged(p); }, this);
     if (auto* b = ButtonFocus.Get()) b->OnClick().Add([this] { Focus(); }, this);
     if (auto* b = ButtonQuickPlay.Get()) b->OnClick().Add([] { OnLevelItemClick(MaxLevelPlayed); }, this);
+    if (BottomPanel* bar = bottomPanel.Get(); bar && GameManager::UseBubbleServer) bar->SetData(this);
 }
 
 float MainMenu::PageHeight() const {

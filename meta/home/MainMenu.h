@@ -50,6 +50,7 @@ class VerticalLayoutGroup;
 
 namespace game {
 
+class BottomPanel;
 class CoinBar;
 class LevelItem;
 class LocalizedText;
@@ -115,6 +116,8 @@ public:
     // The side columns the home entry sequence fills with its buttons.
     engine::Handle<engine::GameObject> LeftPanel, RightPanel;
     engine::Handle<engine::ui::Animator> Animator;
+    // The tab bar (only with the game server); set up once, at the first show.
+    engine::Handle<BottomPanel> bottomPanel;
     bool IsMenuShowed = true;
     bool CanCheckScroll = false;
     float WaitTime = 0;

@@ -148,12 +148,14 @@ void MainMenu::Init(const UIParams& initParams) {
         if (column) engine::ui::RebuildLayout(column);
 
     if (firstShow) {
-        // No tab bar in this build: the buttons along the foot take its room.
-        for (engine::ui::Button* b : {ButtonSetting.Get(), ButtonFocus.Get(), ButtonQuickPlay.Get()})
-            if (b) {
-                engine::Transform& t = b->gameObject()->transform();
-                t.SetPosition(t.Position() - engine::Vec2{0, 50});
-            }
+        // Without a tab bar the buttons along the foot take its room (with one, the map's set-up
+        // gave it its pages).
+        if (!GameManager::UseBubbleServer || !bottomPanel)
+            for (engine::ui::Button* b : {ButtonSetting.Get(), ButtonFocus.Get(), ButtonQuickPlay.Get()})
+                if (b) {
+                    engine::Transform& t = b->gameObject()->transform();
+                    t.SetPosition(t.Position() - engine::Vec2{0, 50});
+                }
         WireSideButtons();
     }
 }

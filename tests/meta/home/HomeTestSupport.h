@@ -50,8 +50,6 @@ protected:
         return Home();
     }
     game::MultiTouchScrollRect* Scroll() const { return Home()->Scroll.Get(); }
-    // How far above the screen's foot the screen's content starts (the banner's strip).
-    float HolderBottom() const { return Home()->Holder->OffsetMin().y; }
     // The button showing a level, when its page is in the pool.
     game::LevelItem* ItemOf(int levelIndex) const {
         for (auto& h : Home()->PageControllers)
@@ -61,6 +59,10 @@ protected:
         return nullptr;
     }
     static engine::Vec2 WorldOf(const engine::Component* c) { return c->gameObject()->transform().Position(); }
+    // The bottom edge of the map's view on the canvas (the map stands on the tab bar).
+    static float ViewBottom(game::MainMenu* home) {
+        return engine::ui::RectOf(home->Scroll->gameObject())->CanvasRect().y;
+    }
     // A canvas point (y up) as the harness's reference tap point (y down).
     static engine::Vec2 TapPoint(engine::Vec2 world) { return {world.x, 1920 - world.y}; }
 
