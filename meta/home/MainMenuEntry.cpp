@@ -11,6 +11,7 @@
 #include "framework/widgets/LocalizedText.h"
 #include "framework/widgets/OutlinedText.h"
 #include "meta/challenge/ChallengeHelper.h"
+#include "meta/tabs/BottomPanel.h"
 #include "meta/piggybank/PiggyBankManager.h"
 #include "meta/quest/QuestHelper.h"
 #include "monetisation/ads/AdsManager.h"
