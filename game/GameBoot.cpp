@@ -38,6 +38,7 @@
 #include "monetisation/subscriptions/SubScriptionManager.h"
 #include "online/AuthenManager.h"
 #include "online/account/AccountPopups.h"
+#include "online/account/SyncDataPopup.h"
 #include "online/OnlineManager.h"
 #include "services/evaluate/EvaluateUserManager.h"
 #include "services/gate/StartGate.h"
@@ -89,6 +90,7 @@ void RegisterScreenTemplates() {
     RegisterConsentPopups();
     RegisterGameEditorMenu();
     RegisterAccountPopups();
+    RegisterSyncDataPopup();
     RegisterPlaceholderScreens();
 }
 
@@ -97,6 +99,13 @@ void WireHomeHooks() {
     CompletePopup::Links& links = CompletePopup::GetLinks();
     links.levelMapChanged = [] { MainMenu::NeedUpdate = true; };
     links.forceBackHome = [] { return MainMenu::ForceBackToMainAndShowSub; };
+    // A won level goes to the leaderboard, and a linked account's cloud backup follows it.
+    links.postScore = [](int stars, std::function<void()> onPosted) {
+        if (OnlineManager::IsInstanceValid()) OnlineManager::I()->PostScore(stars, std::move(onPosted));
+    };
+    links.postProfileBackup = [] {
+        if (OnlineManager::IsInstanceValid()) OnlineManager::I()->PostProfileBackup({});
+    };
 }
 
 // The services reach the analytics hub through hooks, so that they can be tested without it.

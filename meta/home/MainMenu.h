@@ -81,12 +81,16 @@ public:
     // The level just started is the subscription-offer level: its end leads home, where the offer
     // waits.
     static inline bool ForceBackToMainAndShowSub = false;
+    // The game server refused a profile or score post: another device moved the cloud backup on.
+    // The next quiet show downloads the backup (and clears the flag).
+    static inline bool IsConflictDataServer = false;
     // Forgets the class-wide state of a run (a new main scene, tests).
     static void ResetStatics() {
         MaxLevelPlayed = 0;
         NeedUpdate = false;
         ForceBackToMainAndShowSub = false;
         SetOfferRoll(nullptr);
+        IsConflictDataServer = false;
     }
     // The dice of a return visit's offers: 0..99. Null gives the game's own random stream back.
     static void SetOfferRoll(home::PercentRoll roll);
@@ -192,12 +196,20 @@ public:
     engine::Task CoChallengeTimer(DateTime localEnd);
     engine::Task CRTimeDailyOfferAds(DateTime utcEnd);
 
+    // ---- the cloud backup (MainMenuSync.cpp) ----------------------------------------------------
+    // The conflict event's listener while home shows: the same progress on both sides is uploaded
+    // quietly; otherwise the player chooses in the sync popup.
+    void CheckSyncData();
+    // Once the screen is quiet: a refused post downloads the backup; a conflict found while home
+    // was hidden (the start-up download) is offered now.
+    engine::Task CRCheckConflictDataServer();
+
     void Init(const UIParams& initParams) override;
     void Awake() override;
-    void Start() override;
-    void Update() override;
     void OnEnable() override;
     void OnDisable() override;
+    void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -230,6 +242,7 @@ private:
     std::vector<engine::TaskHandle> entryTasks_;
     bool listening_ = false;
     bool removeAdsListener_ = false;
+    engine::TaskHandle conflictCheck_;
 };
 
 // The two side columns of the home screen with their buttons, under the menu's root.

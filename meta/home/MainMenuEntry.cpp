@@ -142,6 +142,10 @@ void MainMenu::Init(const UIParams& initParams) {
     UpdateDailyOfferAds();
     if (GameManager::UseSegmentAds) start(CRShowDailyOfferAds());
     UpdateButtonFB();
+    if constexpr (GameManager::UseBubbleServer) {
+        if (conflictCheck_.IsRunning()) StopCoroutine(conflictCheck_);
+        conflictCheck_ = StartCoroutine(CRCheckConflictDataServer());
+    }
     FitShopButton();
     FitRemoveAdsButton();
     // The columns take their new order now, so the buttons are where they show from the first tap.
@@ -478,6 +482,7 @@ void MainMenu::OnEnable() {
 
 void MainMenu::OnDisable() {
     RemoveListeners();
+    if (conflictCheck_.IsRunning()) StopCoroutine(conflictCheck_);
     // Leaving home (a level starts, another screen replaces it) drops the server calls of the visit.
     if (OnlineManager::IsInstanceValid()) OnlineManager::StopConnectServer();
     BaseUIMenu::OnDisable();
@@ -496,6 +501,7 @@ void MainMenu::AddListeners() {
     if (GameManager::UseBubbleServer) {
         AuthenManager::EventOnFBLogout.Add([this] { UpdateButtonFB(); }, this);
         AuthenManager::EventOnSyncStatus.Add([this](bool status) { SetButtonFBStatus(status); }, this);
+        OnlineManager::EventOnConflictData.Add([this] { CheckSyncData(); }, this);
     }
 }
 
@@ -507,6 +513,7 @@ void MainMenu::RemoveListeners() {
     SubScriptionManager::EventOnUpdateUISubScription.RemoveOwner(this);
     AuthenManager::EventOnFBLogout.RemoveOwner(this);
     AuthenManager::EventOnSyncStatus.RemoveOwner(this);
+    OnlineManager::EventOnConflictData.RemoveOwner(this);
 }
 
 }  // namespace game
