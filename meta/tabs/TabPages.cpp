@@ -122,7 +122,7 @@ void TabSubscriptionMenu::SetData(BaseUIMenu* menu) {
     }
     // The price is taken once, when the page is first set up.
     if (LocalizedText* price = PriceWeekText.Get())
-        if (const PackageInfo* info = GameIAP::GetPack(kWeekPack))
+        if (const PackageInfo* info = GameIAP::GetPack(GameIAP::SubScriptionWeek))
             price->SetParameterValue("ValuePrice", GameManager::GetDisplayPrice(*info));
 }
 
@@ -148,7 +148,7 @@ void TabSubscriptionMenu::BuyWeek() {
         GameIAP* iap = GameIAP::Instance();
         if (!iap) return;
         iap->PurchaseItem(
-            kWeekPack,
+            GameIAP::SubScriptionWeek,
             [self](bool ok, const std::string& text) {
                 if (!ok) engine::Log::Info("VIP page: the weekly plan was not bought ({})", text);
                 if (TabSubscriptionMenu* page = self.Get()) page->UpdateButtonBuy();

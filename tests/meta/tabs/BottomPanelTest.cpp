@@ -5,6 +5,7 @@
 #include "tests/meta/home/HomeTestSupport.h"
 
 #include "framework/ui/TabMenuBase.h"
+#include "framework/widgets/LocalizedText.h"
 #include "gameplay/board/LevelManager.h"
 #include "gameplay/level/LevelConfig.h"
 #include "meta/tabs/BottomPanel.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SnapCarousel.h"
+#include "engine/ui/Text.h"
 
 #include <set>
 
@@ -211,6 +213,13 @@ TEST_F(TabBarTest, TheSwitchEventWorksWhileHomeIsShownIsDroppedWhileHiddenAndThe
     EXPECT_EQ(Shown(), (std::set<int>{I(Tab::Team)}));
     BottomPanel::EventOnChangeTabMenu.Invoke(Tab::Main);
     EXPECT_EQ(BottomPanel::mTabMenu, Tab::Main);
+    // A value that names no tab changes nothing.
+    for (Tab bad : {Tab::None, Tab::Length, static_cast<Tab>(99)}) {
+        BottomPanel::EventOnChangeTabMenu.Invoke(bad);
+        EXPECT_EQ(BottomPanel::mTabMenu, Tab::Main) << I(bad);
+    }
+    Settle();
+    ExpectResting(Tab::Main);
 }
 
 TEST_F(TabBarTest, TheInboxSendsThePlayerToTheTeamTabOnceTeamsAreOpen) {
@@ -240,6 +249,25 @@ TEST_F(TabBarTest, OfflineEveryPageShowsItsNoConnectionNotice) {
         EXPECT_TRUE(page->ContentNoNetwork->ActiveSelf()) << I(t);
         for (engine::GameObject* g : page->ContentNetwork) EXPECT_FALSE(g->ActiveSelf()) << I(t);
     }
+}
+
+TEST_F(TabBarTest, ARankingRowShowsAPlayersNameAsItIsAndAShortBoardLeavesTheRestEmpty) {
+    auto* ranking = dynamic_cast<RankingMenu*>(Page(I(Tab::Ranking)));
+    ASSERT_NE(ranking, nullptr);
+    Vorn_Server::RankingPlayerInfo hostile;
+    hostile.rank = 1;
+    hostile.username = "<color=#ff0000>{[LevelView]}</color>";
+    hostile.levelMax = 42;
+    ranking->ShowRows({hostile});
+    EXPECT_EQ(ranking->RowsShown(), 1u);
+    engine::ui::Text* name = ranking->Rows[0].name.Get();
+    EXPECT_EQ(name->GetText(), "1.  " + hostile.username);
+    EXPECT_FALSE(name->RichText());
+    EXPECT_EQ(*ranking->Rows[0].level->ParameterValue(GlobalInfo::ParamLevel), "42");
+    EXPECT_FALSE(ranking->TextState->gameObject()->ActiveSelf());
+    ranking->ShowRows({});
+    EXPECT_EQ(ranking->RowsShown(), 0u);
+    EXPECT_TRUE(ranking->TextState->gameObject()->ActiveSelf());
 }
 
 // ---- the special-level chooser -------------------------------------------------------------
