@@ -47,6 +47,11 @@ struct StandIns {
     explicit StandIns(std::initializer_list<std::string_view> ids) {
         StandInPopup::opened.clear();
         for (std::string_view id : ids) {
+            // A real screen is never replaced: its template could not be put back.
+            if (engine::Templates::Has(MenuPath(id))) {
+                ADD_FAILURE() << id << " is a real screen now";
+                continue;
+            }
             paths.push_back(MenuPath(id));
             RegisterMenu(id, [name = std::string(id)](engine::Scene& scene, engine::GameObject* parent) {
                 return CreateMenuRoot<StandInPopup>(scene, parent, name, eUILayer::Popup)->gameObject();
@@ -167,7 +172,7 @@ TEST_F(HomeEntryTest, OnlyTheIntegerOneRollsTheReturnOffers) {
 }
 
 TEST_F(HomeEntryTest, QueuedOffersOpenOneAfterAnotherAndWaitForAQuietScreen) {
-    StandIns popups{GlobalInfo::UIFreeCoinPopup, GlobalInfo::UIDailyOfferAdsPopup, GlobalInfo::UIDailyBonusPopup};
+    StandIns popups{GlobalInfo::UIFreeCoinPopup, GlobalInfo::UIDailyOfferAdsPopup};
     UnlockUpTo(5);  // the wheel is locked: no wheel roll
     data_->Data.IsDailyBonusReady = true;
     Dice dice;
@@ -177,16 +182,16 @@ TEST_F(HomeEntryTest, QueuedOffersOpenOneAfterAnotherAndWaitForAQuietScreen) {
     game_->Step(30);
     // The daily bonus first (no wait), then the free coins (2 ends of frame), then the daily
     // offer (8): each waits in the queue until the one before it closes.
-    ASSERT_EQ(OpenedIds(), std::vector<std::string>{std::string(GlobalInfo::UIDailyBonusPopup)});
+    EXPECT_TRUE(Open(GlobalInfo::UIDailyBonusPopup));
+    EXPECT_TRUE(StandInPopup::opened.empty());
     CanvasManager::Pop(std::string(GlobalInfo::UIDailyBonusPopup));
     game_->Step(3);
-    ASSERT_EQ(OpenedIds().size(), 2u);
-    EXPECT_EQ(OpenedIds()[1], GlobalInfo::UIFreeCoinPopup);
+    ASSERT_EQ(OpenedIds(), std::vector<std::string>{std::string(GlobalInfo::UIFreeCoinPopup)});
     CanvasManager::Pop(std::string(GlobalInfo::UIFreeCoinPopup));
     game_->Step(3);
-    ASSERT_EQ(OpenedIds().size(), 3u);
-    EXPECT_EQ(OpenedIds()[2], GlobalInfo::UIDailyOfferAdsPopup);
-    const MainMenu* const* owner = UIParam<MainMenu*>(StandInPopup::opened[2].second, 0);
+    ASSERT_EQ(OpenedIds().size(), 2u);
+    EXPECT_EQ(OpenedIds()[1], GlobalInfo::UIDailyOfferAdsPopup);
+    const MainMenu* const* owner = UIParam<MainMenu*>(StandInPopup::opened[1].second, 0);
     ASSERT_NE(owner, nullptr);
     EXPECT_EQ(*owner, home);
 }
