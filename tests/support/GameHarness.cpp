@@ -19,7 +19,9 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace testsupport {
 
@@ -136,6 +138,16 @@ bool GameHarness::StepUntil(const std::function<bool()>& condition, double maxSe
     for (int i = 0; i <= limit; ++i) {
         if (condition()) return true;
         Step();
+    }
+    return condition();
+}
+
+bool GameHarness::StepUntilAnswered(const std::function<bool()>& condition, double wallSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition()) return true;
+        Step();
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
     return condition();
 }
