@@ -176,8 +176,9 @@ void OnlineManager::SendPlayerPost(const char* path, const std::string& body, st
 }
 
 void OnlineManager::OnDataHashNotMatch() {
-    // The home screen's conflict check downloads when it next opens; a snapshot held from before
-    // the other device's upload is never the one offered.
+    // Another device moved the cloud on. It is downloaded now (home, if it shows, offers the
+    // choice), and the home screen's check downloads it again when home next opens, so the choice
+    // is not lost while a level is on screen. A snapshot held from before is never the one offered.
     MainMenu::IsConflictDataServer = true;
     cloud_.reset();
     GetProfileBackup();
