@@ -23,6 +23,7 @@
 #include "gameplay/ui/popups/PausePopup.h"
 #include "gameplay/tutorial/TutorialScreens.h"
 #include "gameplay/ui/popups/PrePlayPopup.h"
+#include "meta/dailybonus/DailyBonusPopupNew.h"
 #include "meta/home/HomeScreens.h"
 #include "meta/home/MainMenu.h"
 #include "meta/tabs/SpecialLevelMenu.h"
@@ -86,6 +87,7 @@ void RegisterScreenTemplates() {
     RegisterMoveLeftPopup();
     RegisterTutorialScreens();
     RegisterHomeScreens();
+    RegisterDailyBonusPopup();
     RegisterTabScreens();
     RegisterConsentPopups();
     RegisterGameEditorMenu();

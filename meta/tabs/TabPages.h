@@ -44,7 +44,6 @@ class MainAreaMenu : public TabPage {};
 
 class TabSubscriptionMenu : public TabPage {
 public:
-    static constexpr const char* kWeekPack = "SubScription Week";
     engine::Handle<engine::ui::Button> BuyWeekButton;
     engine::Handle<LocalizedText> PriceWeekText;
     engine::Handle<LocalizedText> TextState;

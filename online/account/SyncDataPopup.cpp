@@ -54,6 +54,10 @@ void Show(const engine::Handle<GameObject>& object, bool on) {
     if (GameObject* g = object.Get()) g->SetActive(on);
 }
 
+void ShowButton(const engine::Handle<engine::ui::Button>& button, bool on) {
+    if (engine::ui::Button* b = button.Get()) b->gameObject()->SetActive(on);
+}
+
 const OnlineManager* Online() { return OnlineManager::IsInstanceValid() ? OnlineManager::I() : nullptr; }
 
 }  // namespace
@@ -84,6 +88,7 @@ void SyncDataPopup::Init(const UIParams& initParams) {
 void SyncDataPopup::UpdateUI() {
     SoundExt::PlaySound(SoundSlot::popup_in);
     Show(BoardConfirm, false);
+    ShowButton(ButtonQuit, true);
     const OnlineManager* online = Online();
     const ProfileFullInfo* cloud = online ? online->CloudData() : nullptr;
     const ProfileFullInfo* device = online ? online->DeviceData() : nullptr;
@@ -111,6 +116,8 @@ void SyncDataPopup::ChooseDevice() {
 void SyncDataPopup::UpdateBoardConfirmUI() {
     const bool cloud = chosen_ == Side::Cloud;
     Show(BoardConfirm, true);
+    // While the player confirms, the popup's own close (which unlinks) is out of reach.
+    ShowButton(ButtonQuit, false);
     if (auto* t = TextContentTitleConfirm.Get()) t->SetTerm(cloud ? GlobalInfo::TermCloud : GlobalInfo::TermDevice);
     if (auto* t = TextContentConfirm.Get()) t->SetTerm(cloud ? GlobalInfo::TermSyncDataCloud : GlobalInfo::TermSyncDataDevice);
     const OnlineManager* online = Online();
@@ -120,6 +127,7 @@ void SyncDataPopup::UpdateBoardConfirmUI() {
 void SyncDataPopup::CloseBoardConfirm() {
     SoundExt::PlaySound(SoundSlot::common_button);
     Show(BoardConfirm, false);
+    ShowButton(ButtonQuit, true);
 }
 
 void SyncDataPopup::HandleSafeChoice() {
@@ -168,11 +176,11 @@ void BuildValues(GameObject* parent, SyncDataPopup::Column& column, const std::s
     column.Level.Reset(level);
     const std::array<std::string, 5> names = {"Coin", "Bomb", "Rainbow", "Thunder", "Laser"};
     for (std::size_t i = 0; i < 5; ++i) {
-        const float x = i == 0 ? -70.0f : (i % 2 == 1 ? -95.0f : 95.0f);
+        const float x = i == 0 ? 0.0f : (i % 2 == 1 ? -95.0f : 95.0f);
         const float y = top - 130 - (i == 0 ? 0.0f : 110.0f * static_cast<float>((i + 1) / 2));
-        GameObject* cell = kit::Node(parent, "Cell" + names[i], {0.5f, 1}, {x, y}, {i == 0 ? 320.0f : 180.0f, 100});
+        GameObject* cell = kit::Node(parent, "Cell" + names[i], {0.5f, 1}, {x, y}, {i == 0 ? 260.0f : 180.0f, 100});
         kit::AddImage(cell, "Icon", kResourceIcons[i], {0, 0.5f}, {0, 0}, {90, 90})->SetPreserveAspect(true);
-        column.Resources[i].Reset(Number(cell, "Text" + names[i] + prefix, {1, 0.5f}, {0, 0}, {i == 0 ? 220.0f : 90.0f, 90}, 54));
+        column.Resources[i].Reset(Number(cell, "Text" + names[i] + prefix, {1, 0.5f}, {0, 0}, {i == 0 ? 160.0f : 90.0f, 90}, 54));
         if (i == 0) column.Resources[i]->SetAlign(engine::TextAlign::Left);
     }
 }
@@ -185,9 +193,9 @@ GameObject* BuildSide(GameObject* panel, SyncDataPopup& popup, bool cloud) {
     kit::AddLabel(header, cloud ? GlobalInfo::TermCloud : GlobalInfo::TermDevice, "", 60, kWhite, kCream, kit::kRibbonInk, 6);
     BuildValues(side, cloud ? popup.CloudColumn : popup.DeviceColumn, prefix, -130);
 
-    GameObject* tag = kit::Node(side, "Tag" + prefix, {0.5f, 1}, {0, 46}, {330, 76});
-    kit::AddImage(tag, "Back", "", {0.5f, 0.5f}, {0, 0}, {330, 76})->SetColor(Color::Hex(0xFF8A1F));
-    kit::AddLabel(tag, "MoreProgress_Name", "", 42, kWhite, kCream, Color::Hex(0x9A3A00), 5);
+    GameObject* tag = kit::Node(side, "Tag" + prefix, {0.5f, 1}, {0, 58}, {380, 64});
+    kit::AddImage(tag, "Back", "", {0.5f, 0.5f}, {0, 0}, {380, 64})->SetColor(Color::Hex(0xFF8A1F));
+    kit::AddLabel(tag, "MoreProgress_Name", "", 38, kWhite, kCream, Color::Hex(0x9A3A00), 5);
     (cloud ? popup.TagCloud : popup.TagDevice).Reset(tag);
 
     auto* button = kit::AddButton(panel, cloud ? "ButtonCloud" : "ButtonDevice", cloud ? kit::ButtonColour::Blue : kit::ButtonColour::Green,
@@ -204,8 +212,8 @@ GameObject* BuildBoardConfirm(GameObject* panel, SyncDataPopup& popup) {
     popup.TextContentTitleConfirm.Reset(titleText->gameObject()->GetComponent<LocalizedText>());
     engine::ui::Text* content = kit::AddBodyText(board, GlobalInfo::TermSyncDataCloud, {0.5f, 1}, {0, -200}, {840, 220}, 44);
     popup.TextContentConfirm.Reset(content->gameObject()->GetComponent<LocalizedText>());
-    GameObject* values = kit::Node(board, "Values", {0.5f, 1}, {0, -430}, {430, 560});
-    kit::AddImage(values, "Back", "panel_inset", {0.5f, 0.5f}, {0, 0}, {430, 560}, engine::ui::ImageType::Sliced);
+    GameObject* values = kit::Node(board, "Values", {0.5f, 1}, {0, -420}, {430, 510});
+    kit::AddImage(values, "Back", "panel_inset", {0.5f, 0.5f}, {0, 0}, {430, 510}, engine::ui::ImageType::Sliced);
     BuildValues(values, popup.ConfirmColumn, "Confirm", -30);
     popup.ButtonCancel.Reset(kit::AddButton(board, "ButtonCancel", kit::ButtonColour::Grey, "Cancel_Name", {0.5f, 0},
                                             {-210, 60}, {380, 140}));

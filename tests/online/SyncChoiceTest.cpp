@@ -10,8 +10,7 @@
 #include "state/GlobalInfo.h"
 
 #include "engine/core/GameObject.h"
-
-#include <cstdlib>
+#include "engine/ui/Button.h"
 
 namespace {
 
@@ -103,10 +102,12 @@ TEST_F(SyncChoiceTest, TheSecondDataFolderIsOfferedTheChoiceOnItsHomeScreen) {
     // Looking at a side and backing out changes nothing.
     ASSERT_TRUE(Tap("ButtonCloud"));
     EXPECT_TRUE(Shown(popup->BoardConfirm));
+    EXPECT_FALSE(popup->ButtonQuit->gameObject()->ActiveInHierarchy()) << "no unlink while confirming";
     EXPECT_EQ(popup->TextContentConfirm->Term(), game::GlobalInfo::TermSyncDataCloud);
     EXPECT_EQ(TextOf(popup->ConfirmColumn.Level), "Lv.11");
     ASSERT_TRUE(Tap("ButtonCancel"));
     EXPECT_FALSE(Shown(popup->BoardConfirm));
+    EXPECT_TRUE(popup->ButtonQuit->gameObject()->ActiveInHierarchy());
     Game().PressKey(engine::Key::Escape);
     Game().Step(3);
     EXPECT_TRUE(popup->IsOpen()) << "the back key never unlinks the account";
@@ -141,7 +142,7 @@ TEST_F(SyncChoiceTest, EachChoiceDoesWhatItSays) {
         ASSERT_TRUE(Run([&] { return Popup() && Popup()->IsOpen(); }));
         for (const std::string& tap : c.taps) ASSERT_TRUE(Tap(tap)) << tap;
         Settle();
-        EXPECT_FALSE(Popup()->IsOpen());
+        EXPECT_FALSE(Popup() && Popup()->IsOpen());
         EXPECT_EQ(Data()->MaxLevelPlayed(), c.maxLevel);
         EXPECT_EQ(server.Backup(fb)["userData"]["levelMax"], c.cloudLevel);
         EXPECT_EQ(Authen()->IsUserGuest(), c.guest);
@@ -179,13 +180,6 @@ TEST_F(SyncChoiceTest, AConflictFoundAtStartUpIsOfferedOnEnteringHome) {
     EXPECT_EQ(TextOf(Popup()->CloudColumn.Level), "Lv.20");
     EXPECT_EQ(Data()->MaxLevelPlayed(), 1);
     EXPECT_NE(Game().Screen(std::string(game::GlobalInfo::UIMenuMain)), nullptr);
-    if (const char* dir = std::getenv("ZEP_SYNC_SHOTS")) {
-        Game().StepSeconds(1);
-        Game().Screenshot(std::string(dir) + "/sync-choice-on-home.png");
-        ASSERT_TRUE(Tap("ButtonCloud"));
-        Game().StepSeconds(1);
-        Game().Screenshot(std::string(dir) + "/sync-choice-confirm-cloud.png");
-    }
 }
 
 // The same levels and resources on both sides: the device is uploaded without asking, unless the

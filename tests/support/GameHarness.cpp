@@ -19,14 +19,17 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace testsupport {
 
 GameHarness::GameHarness(GameHarnessOptions options)
     : options_(std::move(options)),
       env_(std::make_unique<SaveTestEnvironment>(options_.deviceId, options_.utcMs)) {
-    engine::Resources::SetRoot(std::filesystem::path(ZEP_SOURCE_DIR) / "resources");
+    engine::Resources::SetRoot(options_.resources.empty() ? std::filesystem::path(ZEP_SOURCE_DIR) / "resources"
+                                                          : options_.resources);
     engine::DeviceOverrides overrides = engine::Device::Overrides();
     overrides.locale = options_.locale;
     overrides.reachability = options_.reachability;
@@ -136,6 +139,16 @@ bool GameHarness::StepUntil(const std::function<bool()>& condition, double maxSe
     for (int i = 0; i <= limit; ++i) {
         if (condition()) return true;
         Step();
+    }
+    return condition();
+}
+
+bool GameHarness::StepUntilAnswered(const std::function<bool()>& condition, double wallSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition()) return true;
+        Step();
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
     return condition();
 }

@@ -56,6 +56,8 @@ struct GameHarnessOptions {
     std::vector<std::pair<std::string, std::string>> settings;
     // The network the game sees (the default: none).
     engine::NetworkReachability reachability = engine::NetworkReachability::NotReachable;
+    // The resources folder the game loads its assets from (empty: the source tree's).
+    std::filesystem::path resources;
     // The social-network login kit of the run (empty: the one the boot chooses).
     std::function<std::unique_ptr<kits::SocialLogin>()> socialKit;
 };
@@ -95,6 +97,9 @@ public:
     void StepSeconds(double seconds);
     // Steps until the condition holds (checked before each frame); false after maxSeconds.
     bool StepUntil(const std::function<bool()>& condition, double maxSeconds);
+    // Steps with a moment of real time between frames, for a server on its own thread to answer,
+    // until the condition holds; false after wallSeconds of real time.
+    bool StepUntilAnswered(const std::function<bool()>& condition, double wallSeconds);
 
     // Pointer 0 pressed at a reference-canvas point (1080 x 1920, y down) in one frame and
     // released in the next.

@@ -5,6 +5,7 @@
 #include "tests/meta/home/HomeTestSupport.h"
 
 #include "framework/ui/TabMenuBase.h"
+#include "framework/widgets/LocalizedText.h"
 #include "gameplay/board/LevelManager.h"
 #include "gameplay/level/LevelConfig.h"
 #include "meta/tabs/BottomPanel.h"
@@ -19,8 +20,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SnapCarousel.h"
+#include "engine/ui/Text.h"
 
+#include <cstdlib>
 #include <set>
+#include <utility>
 
 using namespace game;
 using Tab = BottomPanel::eTabMenu;
@@ -211,6 +215,13 @@ TEST_F(TabBarTest, TheSwitchEventWorksWhileHomeIsShownIsDroppedWhileHiddenAndThe
     EXPECT_EQ(Shown(), (std::set<int>{I(Tab::Team)}));
     BottomPanel::EventOnChangeTabMenu.Invoke(Tab::Main);
     EXPECT_EQ(BottomPanel::mTabMenu, Tab::Main);
+    // A value that names no tab changes nothing.
+    for (Tab bad : {Tab::None, Tab::Length, static_cast<Tab>(99)}) {
+        BottomPanel::EventOnChangeTabMenu.Invoke(bad);
+        EXPECT_EQ(BottomPanel::mTabMenu, Tab::Main) << I(bad);
+    }
+    Settle();
+    ExpectResting(Tab::Main);
 }
 
 TEST_F(TabBarTest, TheInboxSendsThePlayerToTheTeamTabOnceTeamsAreOpen) {
@@ -239,6 +250,55 @@ TEST_F(TabBarTest, OfflineEveryPageShowsItsNoConnectionNotice) {
         ASSERT_NE(page->ContentNoNetwork, nullptr) << I(t);
         EXPECT_TRUE(page->ContentNoNetwork->ActiveSelf()) << I(t);
         for (engine::GameObject* g : page->ContentNetwork) EXPECT_FALSE(g->ActiveSelf()) << I(t);
+    }
+}
+
+TEST_F(TabBarTest, ARankingRowShowsAPlayersNameAsItIsAndAShortBoardLeavesTheRestEmpty) {
+    auto* ranking = dynamic_cast<RankingMenu*>(Page(I(Tab::Ranking)));
+    ASSERT_NE(ranking, nullptr);
+    Vorn_Server::RankingPlayerInfo hostile;
+    hostile.rank = 1;
+    hostile.username = "<color=#ff0000>{[LevelView]}</color>";
+    hostile.levelMax = 42;
+    ranking->ShowRows({hostile});
+    EXPECT_EQ(ranking->RowsShown(), 1u);
+    engine::ui::Text* name = ranking->Rows[0].name.Get();
+    EXPECT_EQ(name->GetText(), "1.  " + hostile.username);
+    EXPECT_FALSE(name->RichText());
+    EXPECT_EQ(*ranking->Rows[0].level->ParameterValue(GlobalInfo::ParamLevel), "42");
+    EXPECT_FALSE(ranking->TextState->gameObject()->ActiveSelf());
+    ranking->ShowRows({});
+    EXPECT_EQ(ranking->RowsShown(), 0u);
+    EXPECT_TRUE(ranking->TextState->gameObject()->ActiveSelf());
+}
+
+// On every phone shape the five tabs share the screen's width, each whole and on screen.
+TEST(TabBarShapeTest, TheTabsShareTheWidthOfEveryShape) {
+    for (auto [w, h] : {std::pair{540, 960}, {411, 960}, {443, 960}, {720, 960}}) {
+        SCOPED_TRACE(::testing::Message() << w << " x " << h);
+        testsupport::GameHarnessOptions o;
+        o.width = w;
+        o.height = h;
+        testsupport::GameHarness game(o);
+        ASSERT_TRUE(game.Boot());
+        GameData::I()->Data.IsFirstPlay = false;
+        ASSERT_TRUE(game.StepUntil([&] { return game.Screen(std::string(GlobalInfo::UIMenuMain)) != nullptr; }, 10));
+        game.StepSeconds(0.5);
+        auto* home = dynamic_cast<MainMenu*>(game.Screen(std::string(GlobalInfo::UIMenuMain)));
+        ASSERT_NE(home, nullptr);
+        const engine::Rect screen = engine::ui::RectOf(home->gameObject())->CanvasRect();
+        BottomPanel* bar = home->bottomPanel.Get();
+        ASSERT_NE(bar, nullptr);
+        const float fifth = screen.w / kTabs;
+        for (int i = 0; i < kTabs; ++i) {
+            const engine::Rect tab = engine::ui::RectOf(bar->ButtonTab[size_t(i)]->gameObject())->CanvasRect();
+            EXPECT_NEAR(tab.x, screen.x + fifth * float(i) + 4, 0.5f) << i;
+            EXPECT_NEAR(tab.w, fifth - 8, 0.5f) << i;
+            EXPECT_GE(tab.y, screen.y) << i;
+        }
+        if (const char* root = std::getenv("ZEP_DOC_PICTURES"))
+            game.Screenshot(std::string(root) + "/tabs-shape-" + std::to_string(w) + ".png");
+        game.Shutdown();
     }
 }
 

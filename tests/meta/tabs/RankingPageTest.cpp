@@ -13,9 +13,7 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
-#include <thread>
 
 using namespace game;
 
@@ -42,16 +40,7 @@ protected:
         }));
         Settle();
     }
-    // The server answers on its own thread: frames are stepped until the condition holds.
-    bool Run(const std::function<bool()>& done, double wallSeconds = 8) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (done()) return true;
-            game->Step();
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
-        }
-        return done();
-    }
+    bool Run(const std::function<bool()>& done) { return game->StepUntilAnswered(done, 8); }
     void Settle() { ASSERT_TRUE(Run([] { return UWRManager::I()->InFlightCount() == 0; })); }
     MainMenu* Home() const { return dynamic_cast<MainMenu*>(game->Screen(std::string(GlobalInfo::UIMenuMain))); }
     RankingMenu* Page() const {
