@@ -418,6 +418,183 @@ void WarnJsonWriteFailed(const char* what) {
     Log::Error("writing a JSON record as {} failed", what);
 }
 
+// --- the direct reader ------------------------------------------------------------------------
+
+namespace {
+
+// 1 for bytes that end a run of plain string bytes: controls, '"', '\' and everything above ASCII.
+constexpr auto kStringStop = [] {
+    std::array<unsigned char, 256> table{};
+    for (int b = 0; b < 0x20; ++b) table[static_cast<std::size_t>(b)] = 1;
+    for (int b = 0x80; b < 0x100; ++b) table[static_cast<std::size_t>(b)] = 1;
+    table['"'] = 1;
+    table['\\'] = 1;
+    return table;
+}();
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Four hex digits at p (with at least four bytes there); -1 when they are not.
+long Hex4(const char* p) {
+    long v = 0;
+    for (int k = 0; k < 4; ++k) {
+        const int d = HexDigit(p[k]);
+        if (d < 0) return -1;
+        v = v * 16 + d;
+    }
+    return v;
+}
+
+void AppendUtf8(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+}  // namespace
+
+bool JsonCursor::ReadString(std::string& out) {
+    if (!Peek('"')) return false;
+    ++p_;
+    const auto* s = reinterpret_cast<const unsigned char*>(p_);
+    const auto* const e = reinterpret_cast<const unsigned char*>(end_);
+    std::string text;
+    for (;;) {
+        // A run of plain bytes, eight at a time while none of them is special (as in the writer).
+        const unsigned char* run = s;
+        while (e - s >= 8) {
+            constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+            constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+            std::uint64_t x;
+            std::memcpy(&x, s, 8);
+            const std::uint64_t quote = x ^ (kOnes * '"');
+            const std::uint64_t slash = x ^ (kOnes * '\\');
+            if ((((x - kOnes * 0x20) | (quote - kOnes) | (slash - kOnes) | x) & kHighs) != 0) break;
+            s += 8;
+        }
+        while (s < e && !kStringStop[*s]) ++s;
+        text.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(s - run));
+        if (s >= e) return false;  // the text ends inside the string
+        const unsigned char b = *s;
+        if (b == '"') {
+            p_ = reinterpret_cast<const char*>(s + 1);
+            out = std::move(text);
+            return true;
+        }
+        if (b >= 0x80) {
+            const std::size_t len = Utf8SequenceLength(s, 0, static_cast<std::size_t>(e - s));
+            if (len == 0) return false;  // not UTF-8: the tree reader refuses it
+            text.append(reinterpret_cast<const char*>(s), len);
+            s += len;
+            continue;
+        }
+        if (b < 0x20) return false;  // a control character must be escaped
+        // An escape.
+        if (e - s < 2) return false;
+        const char c = static_cast<char>(s[1]);
+        s += 2;
+        switch (c) {
+            case '"': text.push_back('"'); break;
+            case '\\': text.push_back('\\'); break;
+            case '/': text.push_back('/'); break;
+            case 'b': text.push_back('\b'); break;
+            case 'f': text.push_back('\f'); break;
+            case 'n': text.push_back('\n'); break;
+            case 'r': text.push_back('\r'); break;
+            case 't': text.push_back('\t'); break;
+            case 'u': {
+                if (e - s < 4) return false;
+                long cp = Hex4(reinterpret_cast<const char*>(s));
+                if (cp < 0) return false;
+                s += 4;
+                if (cp >= 0xDC00 && cp <= 0xDFFF) return false;  // a low surrogate alone
+                if (cp >= 0xD800 && cp <= 0xDBFF) {
+                    if (e - s < 6 || s[0] != '\\' || s[1] != 'u') return false;
+                    const long low = Hex4(reinterpret_cast<const char*>(s + 2));
+                    if (low < 0xDC00 || low > 0xDFFF) return false;
+                    s += 6;
+                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                }
+                AppendUtf8(text, static_cast<std::uint32_t>(cp));
+                break;
+            }
+            default: return false;
+        }
+    }
+}
+
+bool JsonCursor::ReadNumber(Number& out) {
+    const char* const start = p_;
+    const char* q = p_;
+    const bool negative = q < end_ && *q == '-';
+    if (negative) ++q;
+    if (q >= end_) return false;
+    if (*q == '0') {
+        ++q;
+    } else if (*q >= '1' && *q <= '9') {
+        while (q < end_ && *q >= '0' && *q <= '9') ++q;
+    } else {
+        return false;
+    }
+    bool fractional = false;
+    if (q < end_ && *q == '.') {
+        ++q;
+        if (q >= end_ || *q < '0' || *q > '9') return false;
+        while (q < end_ && *q >= '0' && *q <= '9') ++q;
+        fractional = true;
+    }
+    if (q < end_ && (*q == 'e' || *q == 'E')) {
+        ++q;
+        if (q < end_ && (*q == '+' || *q == '-')) ++q;
+        if (q >= end_ || *q < '0' || *q > '9') return false;
+        while (q < end_ && *q >= '0' && *q <= '9') ++q;
+        fractional = true;
+    }
+    if (fractional) {
+        // Correctly rounded, as the tree reader's strtod; a value out of the double's range is
+        // left to the tree reader, which says so.
+        const auto r = std::from_chars(start, q, out.d);
+        if (r.ec != std::errc() || r.ptr != q) return false;
+        out.kind = NumberKind::Float;
+    } else if (negative) {
+        const auto r = std::from_chars(start, q, out.i);
+        if (r.ec != std::errc() || r.ptr != q) return false;  // beyond 64 bits
+        out.kind = NumberKind::Signed;
+    } else {
+        const auto r = std::from_chars(start, q, out.u);
+        if (r.ec != std::errc() || r.ptr != q) return false;
+        out.kind = NumberKind::Unsigned;
+    }
+    p_ = q;
+    return true;
+}
+
+bool FastReadFloat(const JsonCursor::Number& n, double& out) {
+    switch (n.kind) {
+        case JsonCursor::NumberKind::Unsigned: out = static_cast<double>(n.u); return true;
+        case JsonCursor::NumberKind::Signed: out = static_cast<double>(n.i); return true;
+        case JsonCursor::NumberKind::Float: out = n.d; return std::isfinite(n.d);
+    }
+    return false;
+}
+
 }  // namespace detail
 
 }  // namespace engine
