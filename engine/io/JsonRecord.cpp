@@ -7,6 +7,10 @@
 #include <cstring>
 #include <exception>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -450,75 +454,95 @@ long Hex4(const char* p) {
     return v;
 }
 
-void AppendUtf8(std::string& out, std::uint32_t cp) {
+// Writes the code point as UTF-8 at o; returns the end.
+char* AppendUtf8(char* o, std::uint32_t cp) {
     if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
+        *o++ = static_cast<char>(cp);
     } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        *o++ = static_cast<char>(0xC0 | (cp >> 6));
+        *o++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        *o++ = static_cast<char>(0xE0 | (cp >> 12));
+        *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *o++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        *o++ = static_cast<char>(0xF0 | (cp >> 18));
+        *o++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *o++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
+    return o;
 }
 
 }  // namespace
 
 bool JsonCursor::ReadString(std::string& out) {
     if (!Peek('"')) return false;
-    ++p_;
-    const auto* s = reinterpret_cast<const unsigned char*>(p_);
+    const auto* s = reinterpret_cast<const unsigned char*>(p_ + 1);
     const auto* const e = reinterpret_cast<const unsigned char*>(end_);
-    std::string text;
+    // Decoded into a buffer kept per thread, with room for a whole block past the cursor so that
+    // plain bytes are copied a block at a time without looking where they end.
+    thread_local std::string buffer;
+    constexpr std::size_t kRoom = 32;
+    if (buffer.size() < 256) buffer.resize(256);
+    char* begin = buffer.data();
+    char* o = begin;
     for (;;) {
-        // A run of plain bytes, eight at a time while none of them is special (as in the writer).
-        const unsigned char* run = s;
-        while (e - s >= 8) {
-            constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-            constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-            std::uint64_t x;
-            std::memcpy(&x, s, 8);
-            const std::uint64_t quote = x ^ (kOnes * '"');
-            const std::uint64_t slash = x ^ (kOnes * '\\');
-            if ((((x - kOnes * 0x20) | (quote - kOnes) | (slash - kOnes) | x) & kHighs) != 0) break;
-            s += 8;
+        if (static_cast<std::size_t>(buffer.size() - static_cast<std::size_t>(o - begin)) < kRoom) {
+            // What is left of the text bounds the string, so one step is enough for a long one.
+            const std::size_t used = static_cast<std::size_t>(o - begin);
+            buffer.resize(std::max(buffer.size() * 2, used + static_cast<std::size_t>(e - s) + kRoom));
+            begin = buffer.data();
+            o = begin + used;
         }
-        while (s < e && !kStringStop[*s]) ++s;
-        text.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(s - run));
+#if defined(__SSE2__)
+        // Sixteen bytes at a time up to the first that is '"', '\', a control or above ASCII.
+        if (e - s >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+            const __m128i special =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
+                             _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)));  // signed: below 0x20, and 0x80 up
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
+            const int mask = _mm_movemask_epi8(special);
+            if (mask == 0) {
+                s += 16;
+                o += 16;
+                continue;
+            }
+            const int plain = __builtin_ctz(static_cast<unsigned>(mask));
+            s += plain;
+            o += plain;
+        }
+#endif
         if (s >= e) return false;  // the text ends inside the string
         const unsigned char b = *s;
-        if (b == '"') {
-            p_ = reinterpret_cast<const char*>(s + 1);
-            out = std::move(text);
-            return true;
+        if (!kStringStop[b]) {
+            *o++ = static_cast<char>(b);
+            ++s;
+            continue;
         }
+        if (b == '"') break;
         if (b >= 0x80) {
             const std::size_t len = Utf8SequenceLength(s, 0, static_cast<std::size_t>(e - s));
             if (len == 0) return false;  // not UTF-8: the tree reader refuses it
-            text.append(reinterpret_cast<const char*>(s), len);
+            std::memcpy(o, s, len);
+            o += len;
             s += len;
             continue;
         }
-        if (b < 0x20) return false;  // a control character must be escaped
-        // An escape.
+        if (b != '\\') return false;  // a control character must be escaped
         if (e - s < 2) return false;
         const char c = static_cast<char>(s[1]);
         s += 2;
         switch (c) {
-            case '"': text.push_back('"'); break;
-            case '\\': text.push_back('\\'); break;
-            case '/': text.push_back('/'); break;
-            case 'b': text.push_back('\b'); break;
-            case 'f': text.push_back('\f'); break;
-            case 'n': text.push_back('\n'); break;
-            case 'r': text.push_back('\r'); break;
-            case 't': text.push_back('\t'); break;
+            case '"': *o++ = '"'; break;
+            case '\\': *o++ = '\\'; break;
+            case '/': *o++ = '/'; break;
+            case 'b': *o++ = '\b'; break;
+            case 'f': *o++ = '\f'; break;
+            case 'n': *o++ = '\n'; break;
+            case 'r': *o++ = '\r'; break;
+            case 't': *o++ = '\t'; break;
             case 'u': {
                 if (e - s < 4) return false;
                 long cp = Hex4(reinterpret_cast<const char*>(s));
@@ -532,12 +556,17 @@ bool JsonCursor::ReadString(std::string& out) {
                     s += 6;
                     cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
                 }
-                AppendUtf8(text, static_cast<std::uint32_t>(cp));
+                o = AppendUtf8(o, static_cast<std::uint32_t>(cp));
                 break;
             }
             default: return false;
         }
     }
+    out.assign(begin, static_cast<std::size_t>(o - begin));
+    p_ = reinterpret_cast<const char*>(s + 1);
+    // Keep room for a save file's record, not for whatever the largest text ever was.
+    if (buffer.size() > (std::size_t{16} << 20)) std::string().swap(buffer);
+    return true;
 }
 
 bool JsonCursor::ReadNumber(Number& out) {
