@@ -204,6 +204,22 @@ constexpr auto kNeedsLook = [] {
     return table;
 }();
 
+#if defined(__SSE2__)
+// The sixteen bytes at s, and a bit for each one a JSON string cannot carry as it is: '"', '\',
+// a control character or a byte above ASCII (below 0x20 as a signed byte).
+struct Block16 {
+    __m128i bytes;
+    int special;
+};
+inline Block16 LoadBlock16(const unsigned char* s) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i special =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
+                     _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)));
+    return {v, _mm_movemask_epi8(special)};
+}
+#endif
+
 }  // namespace
 
 void WriteJsonString(JsonOut& out, std::string_view text) {
@@ -221,6 +237,23 @@ void WriteJsonString(JsonOut& out, std::string_view text) {
         char* const start = out.Reserve((blockEnd - i + 3) * kWorst);
         char* p = start;
         while (i < blockEnd) {
+#if defined(__SSE2__)
+            // Sixteen bytes at a time, copied whole (the room is there) and kept up to the first
+            // that is '"', '\', a control or above ASCII.
+            while (i + 16 <= blockEnd) {
+                const Block16 block = LoadBlock16(s + i);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(p), block.bytes);
+                if (block.special == 0) {
+                    i += 16;
+                    p += 16;
+                    continue;
+                }
+                const int plain = __builtin_ctz(static_cast<unsigned>(block.special));
+                i += static_cast<std::size_t>(plain);
+                p += plain;
+                break;
+            }
+#endif
             // Eight plain bytes at a time: none below 0x20, none above 0x7F, no '"' or '\'.
             while (i + 8 <= blockEnd) {
                 constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
@@ -426,16 +459,6 @@ void WarnJsonWriteFailed(const char* what) {
 
 namespace {
 
-// 1 for bytes that end a run of plain string bytes: controls, '"', '\' and everything above ASCII.
-constexpr auto kStringStop = [] {
-    std::array<unsigned char, 256> table{};
-    for (int b = 0; b < 0x20; ++b) table[static_cast<std::size_t>(b)] = 1;
-    for (int b = 0x80; b < 0x100; ++b) table[static_cast<std::size_t>(b)] = 1;
-    table['"'] = 1;
-    table['\\'] = 1;
-    return table;
-}();
-
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -498,25 +521,21 @@ bool JsonCursor::ReadString(std::string& out) {
 #if defined(__SSE2__)
         // Sixteen bytes at a time up to the first that is '"', '\', a control or above ASCII.
         if (e - s >= 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-            const __m128i special =
-                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
-                             _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)));  // signed: below 0x20, and 0x80 up
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
-            const int mask = _mm_movemask_epi8(special);
-            if (mask == 0) {
+            const Block16 block = LoadBlock16(s);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), block.bytes);
+            if (block.special == 0) {
                 s += 16;
                 o += 16;
                 continue;
             }
-            const int plain = __builtin_ctz(static_cast<unsigned>(mask));
+            const int plain = __builtin_ctz(static_cast<unsigned>(block.special));
             s += plain;
             o += plain;
         }
 #endif
         if (s >= e) return false;  // the text ends inside the string
         const unsigned char b = *s;
-        if (!kStringStop[b]) {
+        if (!kNeedsLook[b]) {
             *o++ = static_cast<char>(b);
             ++s;
             continue;
