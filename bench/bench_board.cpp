@@ -6,6 +6,8 @@
 // whole shot through the frame loop (flight, staggered pops, falls and the slide) at 60 frames a
 // simulated second, so it shows what a shot costs the game in total.
 
+#include "bench/FullBoard.h"
+
 #include "engine/assets/Resources.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
@@ -31,19 +33,7 @@ namespace {
 using game::Ball;
 using game::LevelManager;
 
-game::LevelConfig FullBoard() {
-    game::LevelConfig level;
-    level.NumColl = 11;
-    level.NumRow = 14;
-    level.MoveLeft = 1000;
-    level.Colors = {0, 1, 2, 3, 4};
-    for (int r = 0; r < level.NumRow; ++r) {
-        game::LevelRowInfo row;
-        for (int c = 0; c < level.CellsInRow(r); ++c) row.Cells.push_back({(r / 2 + c / 2) % 5, 0});
-        level.LevelRowInfo.push_back(row);
-    }
-    return level;
-}
+using bench::FullBoard;
 
 // A headless board, loaded and ready for input.
 struct BoardFixture {

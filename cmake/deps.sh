@@ -5,7 +5,7 @@ zep_install_deps() {
   local pkgs=(g++ cmake ninja-build pkg-config
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
     nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libfmt-dev libutf8proc-dev
-    libcpp-httplib-dev libnotify-dev libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
+    libcpp-httplib-dev libnotify-dev libhowardhinnant-date-dev tzdata libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth locales
     fonts-dejavu-core fonts-vlgothic ca-certificates openssl "$@")

@@ -23,8 +23,10 @@
 #include "gameplay/ui/popups/PausePopup.h"
 #include "gameplay/tutorial/TutorialScreens.h"
 #include "gameplay/ui/popups/PrePlayPopup.h"
+#include "meta/dailybonus/DailyBonusPopupNew.h"
 #include "meta/home/HomeScreens.h"
 #include "meta/home/MainMenu.h"
+#include "meta/tabs/SpecialLevelMenu.h"
 #include "meta/piggybank/PiggyBankManager.h"
 #include "monetisation/ads/AdsManager.h"
 #include "monetisation/ads/GameAds.h"
@@ -37,6 +39,7 @@
 #include "monetisation/subscriptions/SubScriptionManager.h"
 #include "online/AuthenManager.h"
 #include "online/account/AccountPopups.h"
+#include "online/account/SyncDataPopup.h"
 #include "online/OnlineManager.h"
 #include "services/evaluate/EvaluateUserManager.h"
 #include "services/gate/StartGate.h"
@@ -84,9 +87,12 @@ void RegisterScreenTemplates() {
     RegisterMoveLeftPopup();
     RegisterTutorialScreens();
     RegisterHomeScreens();
+    RegisterDailyBonusPopup();
+    RegisterTabScreens();
     RegisterConsentPopups();
     RegisterGameEditorMenu();
     RegisterAccountPopups();
+    RegisterSyncDataPopup();
     RegisterPlaceholderScreens();
 }
 
@@ -95,6 +101,13 @@ void WireHomeHooks() {
     CompletePopup::Links& links = CompletePopup::GetLinks();
     links.levelMapChanged = [] { MainMenu::NeedUpdate = true; };
     links.forceBackHome = [] { return MainMenu::ForceBackToMainAndShowSub; };
+    // A won level goes to the leaderboard, and a linked account's cloud backup follows it.
+    links.postScore = [](int stars, std::function<void()> onPosted) {
+        if (OnlineManager::IsInstanceValid()) OnlineManager::I()->PostScore(stars, std::move(onPosted));
+    };
+    links.postProfileBackup = [] {
+        if (OnlineManager::IsInstanceValid()) OnlineManager::I()->PostProfileBackup({});
+    };
 }
 
 // The services reach the analytics hub through hooks, so that they can be tested without it.
@@ -207,8 +220,20 @@ void BuildMainScene(engine::Scene& scene) {
     canvas->AddComponent<CanvasManager>();
 }
 
+// The clock settings set the game's clock over the one in use (the device's, or a test's); a
+// new boot replaces the clock an earlier boot set rather than shifting it again.
+void InstallClockFromSettings() {
+    static std::unique_ptr<engine::ShiftedWallClock> installed;
+    engine::WallClock* base = &engine::WallClock::Current();
+    if (installed && base == installed.get()) base = &installed->Base();
+    auto clock = engine::WallClockFromSettings(*base);
+    engine::WallClock::SetCurrent(clock ? clock.get() : base);
+    installed = std::move(clock);
+}
+
 bool Boot(engine::App& app) {
     if (!engine::StartServices(app)) return false;
+    InstallClockFromSettings();
     RegisterScreenTemplates();
     // The start scene holds the start gate, which opens the main scene when the game may run here.
     app.RegisterScene(kStartSceneIndex, [](engine::Scene& scene) {

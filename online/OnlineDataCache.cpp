@@ -1,13 +1,10 @@
 #include "online/OnlineDataCache.h"
 
-#include <chrono>
+#include "engine/core/Clock.h"
 
 namespace game {
 
-double OnlineDataCache::SteadyNow() {
-    static const auto start = std::chrono::steady_clock::now();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+double OnlineDataCache::SteadyNow() { return engine::FrameClock::Current().Now(); }
 
 void OnlineDataCache::Clear(std::initializer_list<Key> keys) {
     if (keys.size() == 0) {

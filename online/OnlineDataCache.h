@@ -25,7 +25,7 @@ public:
                                                           Key::RankCurrentTeam};
     static constexpr int kKeyCount = 8;
 
-    // Seconds since an arbitrary start, never going back (steady_clock unless replaced).
+    // Seconds since an arbitrary start, never going back (the engine's frame clock unless replaced).
     static inline std::function<double()> Now;
     static double SteadyNow();
 

@@ -1,6 +1,7 @@
 #include "online/OnlineManager.h"
 
 #include "framework/save/SaveGameManager.h"
+#include "meta/home/MainMenu.h"
 #include "online/AuthenManager.h"
 #include "online/UWRManager.h"
 #include "state/GameData.h"
@@ -24,6 +25,7 @@ void OnlineManager::SetData(const std::string& data) {
     if (!data.empty()) engine::FromJson(data, record);
     mData = std::move(record);
     cloud_.reset();
+    UpdateCountry();
     UpdateProfile();
     dataChanged_ = true;
 }
@@ -130,21 +132,92 @@ void OnlineManager::GetProfile(std::function<void()> callback) {
 void OnlineManager::PostProfile(std::function<void()> callback) {
     if (!mData) return;
     ClearOnlineDataCache();
-    const std::string body = engine::ToJson(mData->ProfileGame.ToProfileBody());
+    SendPlayerPost(POST_PROFILE_API, engine::ToJson(mData->ProfileGame.ToProfileBody()), std::move(callback));
+}
+
+bool OnlineManager::IsServerConfigured() {
+    const std::string base = engine::Settings::I().GetString(kGameUrlSetting);
+    return !base.empty() && UWRManager::IsAllowedUrl(base);
+}
+
+void OnlineManager::PostScore(int amountStar, std::function<void()> callback) {
+    if (!mData) return;
+    if (!IsServerConfigured()) {
+        engine::Log::Info("online: no game server is set; the score stays on this device");
+        return;
+    }
+    ClearOnlineDataCache();
+    UpdateGameplayValue();
+    UpdateResourceValue();
+    UpdateAttributeValue();
+    const auto& snap = mData->ProfileGame;
+    const Vorn_Server::ScoreBodyData body{snap.totalStar, snap.levelMax, std::clamp(amountStar, 0, 3)};
+    SendPlayerPost(POST_SCORE_API, engine::ToJson(body), std::move(callback));
+}
+
+void OnlineManager::SendPlayerPost(const char* path, const std::string& body, std::function<void()> callback) {
     UWRManager::I()->PostJsonData(
-        GetBubbleURL(POST_PROFILE_API), body,
-        [this, callback = std::move(callback)](const std::string& text) {
+        GetBubbleURL(path), body,
+        [this, path, callback = std::move(callback)](const std::string& text) {
             Vorn_Server::ServerResponseData reply;
-            if (!Vorn_Server::ReadReply(text, reply, POST_PROFILE_API)) return;
+            if (!Vorn_Server::ReadReply(text, reply, path)) return;
             if (reply.IsSuccess() || reply.IsServerNotReady()) {
                 if (callback) callback();
                 return;
             }
-            reply.ShowErrorMessage(POST_PROFILE_API);
-            // The cloud moved on: fetch it afresh rather than offer a snapshot held from before.
-            if (reply.IsHashNotMatch()) GetProfileBackup();
+            reply.ShowErrorMessage(path);
+            if (reply.IsHashNotMatch()) OnDataHashNotMatch();
         },
         {}, true, RetryCount, TimeoutSeconds);
+}
+
+void OnlineManager::OnDataHashNotMatch() {
+    // The home screen's conflict check downloads when it next opens; a snapshot held from before
+    // the other device's upload is never the one offered.
+    MainMenu::IsConflictDataServer = true;
+    cloud_.reset();
+    GetProfileBackup();
+}
+
+// --- the country look-up --------------------------------------------------------------------
+
+void OnlineManager::UpdateCountry() {
+    if (!mData) return;
+    const std::string url = engine::Settings::I().GetString(kCountryUrlSetting);
+    auto fallBack = [this] {
+        if (!mData) return;
+        mData->ProfileGame.SetDefaultCountry();
+        dataChanged_ = true;
+    };
+    if (url.empty()) {
+        fallBack();
+        return;
+    }
+    UWRManager::I()->GetJsonData(
+        url,
+        [this, fallBack](const std::string& text) {
+            Vorn_Server::CountryInfo reply;
+            const std::string code = Vorn_Server::ReadReply(text, reply, "country look-up") && reply.IsSuccess()
+                                         ? reply.countryCode
+                                         : std::string();
+            const bool usable = code.size() == 2 && std::all_of(code.begin(), code.end(), [](char c) {
+                                    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+                                });
+            if (!usable) {
+                engine::Log::Warning("online: the country look-up gave no two-letter country code; the system language's is used");
+                fallBack();
+                return;
+            }
+            std::string lower = code;
+            for (char& c : lower) c = static_cast<char>(c | 0x20);
+            mData->ProfileGame.countryCode = lower;
+            dataChanged_ = true;
+        },
+        [fallBack] {
+            engine::Log::Warning("online: the country look-up failed; the system language's country is used");
+            fallBack();
+        },
+        false, RetryCount, TimeoutSeconds);
 }
 
 // --- cloud backup ---------------------------------------------------------------------------
@@ -262,6 +335,20 @@ bool OnlineManager::IsDataCloudSameAsDevice() const {
     if (cloud.levelMax != device.levelMax) return false;
     if (cloud.resInt.size() <= 4 || device.resInt.size() < cloud.resInt.size()) return false;
     return std::equal(cloud.resInt.begin(), cloud.resInt.end(), device.resInt.begin());
+}
+
+bool OnlineManager::CloudHoldsBetterLevels() const {
+    if (!cloud_ || !mData) return false;
+    const auto& cloud = cloud_->userData;
+    const auto& device = mData->ProfileGame;
+    // The device snapshot keeps old entries past its highest level; they are not progress.
+    const std::size_t played = static_cast<std::size_t>(std::max(0, device.levelMax));
+    auto at = [played](const std::vector<int>& v, std::size_t i) { return i < v.size() && i < played ? v[i] : 0; };
+    for (std::size_t i = 0; i < cloud.levels.size(); ++i)
+        if (cloud.levels[i] > at(device.levels, i)) return true;
+    for (std::size_t i = 0; i < cloud.bestScores.size(); ++i)
+        if (cloud.bestScores[i] > at(device.bestScores, i)) return true;
+    return false;
 }
 
 std::string OnlineManager::CheckCloudSnapshot(const Vorn_Server::ProfileFullInfo& cloud) {

@@ -11,6 +11,7 @@
 #include "engine/core/Event.h"
 #include "engine/io/JsonRecord.h"
 
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -26,8 +27,11 @@ public:
     static constexpr const char* kSaveKey = "OnlineDataSave";
     // The setting that holds the game server's base URL.
     static constexpr const char* kGameUrlSetting = "server_url";
+    // The setting that holds the country look-up's URL ("" leaves the system language's country).
+    static constexpr const char* kCountryUrlSetting = "country_lookup_url";
     static constexpr const char* GET_PROFILE_API = "/api/user";
     static constexpr const char* POST_PROFILE_API = "/api/user/postUser";
+    static constexpr const char* POST_SCORE_API = "/api/leaderboards/postScore";
     // Every game-server call: two immediate retries, 5 s per attempt.
     static inline int RetryCount = 2;
     static inline int TimeoutSeconds = 5;
@@ -71,8 +75,20 @@ public:
     // known data hash is forgotten.
     void GetProfile(std::function<void()> callback = {});
     // Sends the snapshot's name, avatar, country, stars and level; the callback runs when the
-    // server took it (or is not ready).
+    // server took it (or is not ready). A data-hash mismatch means another device moved the
+    // cloud on: the home screen's conflict check is told, and the backup is downloaded afresh.
     void PostProfile(std::function<void()> callback = {});
+    // After a won level: refreshes the snapshot's levels, resources and chests and posts the
+    // totals with the stars the player now holds on that level; the callback as PostProfile's.
+    void PostScore(int amountStar, std::function<void()> callback = {});
+    // Whether the game-server setting names a server the transport may reach.
+    static bool IsServerConfigured();
+
+    // --- the country look-up ---
+    // The country of the player's connection, from a geolocation service that answers
+    // {"status": "success", "countryCode": "JP"} (the setting; no identity headers). A reply without a two-letter code, a failure or no service set falls
+    // back to the system language's country. It travels with the next profile or backup call.
+    void UpdateCountry();
 
     // --- the device snapshot ---
     // Rebuilds the snapshot from the player's progress: name and avatar, levels, resources and
@@ -111,9 +127,14 @@ public:
     static std::string CheckCloudSnapshot(const Vorn_Server::ProfileFullInfo& cloud);
     // The cloud snapshot has the device's highest level and the same resources.
     bool IsDataCloudSameAsDevice() const;
+    // The cloud holds more stars or a better score than the device on some level: uploading the
+    // device over it without asking would throw them away.
+    bool CloudHoldsBetterLevels() const;
     // The held cloud snapshot; null when none is held.
     const Vorn_Server::ProfileFullInfo* CloudData() const { return cloud_ ? &cloud_->userData : nullptr; }
     bool IsBackupReady() const;
+    // A held download disagrees with the hash this device knows and the account can still sync.
+    bool HasCloudConflict() const { return cloud_ && cloud_->dataHash != ProfileHash() && IsBackupReady(); }
 
     // --- leaderboards, hall of fame and the reply cache ---
     static constexpr const char* EVENT_LEADERBOARD_PLAYER_NAME = "leaderboard_bubble";
@@ -142,6 +163,8 @@ public:
     void GetRankingTeamOnline(bool isCurrentSeason, RankingTeamCallback callback);
     // The newest season first, at most twelve.
     void GetHallOfFameOnline(HallOfFameCallback callback);
+    // A hall-of-fame reply as the server lists it (oldest first) turned into the twelve newest.
+    static void KeepNewestSeasons(Vorn_Server::OnlineHallOfFameData& reply);
     void ClearOnlineDataCache(std::initializer_list<Vorn_Server::eOnlineCacheType> keys = {}) { cache_.Clear(keys); }
     OnlineDataCache& Cache() { return cache_; }
 
@@ -162,6 +185,9 @@ public:
     void UpdateGiftData(std::function<void()> callback = {});
     void CheckDeleteGift();
     void CheckGiftRanking(const std::function<void()>& callback);
+    // Removes every gift whose deletion is queued or was confirmed this run, keeping the order.
+    static void DropClaimedGifts(std::vector<Vorn_Server::OnlineGiftInfo>& gifts, const std::vector<std::string>& queued,
+                                 const std::unordered_set<std::string>& deleted);
     // The player took the gift's rewards: it leaves the list and its deletion is queued.
     void AddToDeleteGift(const std::string& giftId);
 
@@ -174,6 +200,9 @@ protected:
     // The social-network session token when a backup call may go out.
     std::optional<std::string> BackupToken() const;
     void SendBackupWrite(const std::string& path, const std::string& body, SyncCallback callback);
+    // The profile and score posts: same reply handling.
+    void SendPlayerPost(const char* path, const std::string& body, std::function<void()> callback);
+    void OnDataHashNotMatch();
 
     std::optional<OnlineDataSave> mData;
     bool dataChanged_ = false;

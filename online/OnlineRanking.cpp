@@ -102,15 +102,19 @@ void OnlineManager::GetHallOfFameOnline(HallOfFameCallback callback) {
     FetchRecord<Vorn_Server::OnlineHallOfFameData>(
         GetBubbleURL(GET_HALL_OF_FAME_API), GET_HALL_OF_FAME_API,
         [this, shared](Vorn_Server::OnlineHallOfFameData& reply) {
-            // The server lists the oldest season first.
-            std::reverse(reply.data.begin(), reply.data.end());
-            if (reply.data.size() > kHallOfFameSeasons) reply.data.resize(kHallOfFameSeasons);
+            KeepNewestSeasons(reply);
             if (*shared) (*shared)(&reply);
             cache_.Add(eOnlineCacheType::HallOfFame, reply);
         },
         [shared] {
             if (*shared) (*shared)(nullptr);
         });
+}
+
+void OnlineManager::KeepNewestSeasons(Vorn_Server::OnlineHallOfFameData& reply) {
+    // The server lists the oldest season first.
+    std::reverse(reply.data.begin(), reply.data.end());
+    if (reply.data.size() > kHallOfFameSeasons) reply.data.resize(kHallOfFameSeasons);
 }
 
 // --- the season event -----------------------------------------------------------------------------
@@ -183,14 +187,17 @@ void OnlineManager::CheckDeleteGift() {
         {}, true, RetryCount, TimeoutSeconds);
 }
 
+void OnlineManager::DropClaimedGifts(std::vector<Vorn_Server::OnlineGiftInfo>& gifts, const std::vector<std::string>& queued,
+                                     const std::unordered_set<std::string>& deleted) {
+    const auto gone = [&](const Vorn_Server::OnlineGiftInfo& gift) {
+        return deleted.count(gift.giftId) != 0 || std::find(queued.begin(), queued.end(), gift.giftId) != queued.end();
+    };
+    gifts.erase(std::remove_if(gifts.begin(), gifts.end(), gone), gifts.end());
+}
+
 void OnlineManager::CheckGiftRanking(const std::function<void()>& callback) {
     if (mData) {
-        auto& gifts = mData->GiftRankings;
-        const auto gone = [this](const Vorn_Server::OnlineGiftInfo& gift) {
-            const auto& queued = mData->DeleteGiftIds;
-            return deletedGiftIds_.count(gift.giftId) != 0 || std::find(queued.begin(), queued.end(), gift.giftId) != queued.end();
-        };
-        gifts.erase(std::remove_if(gifts.begin(), gifts.end(), gone), gifts.end());
+        DropClaimedGifts(mData->GiftRankings, mData->DeleteGiftIds, deletedGiftIds_);
         dataChanged_ = true;
     }
     if (callback) callback();

@@ -117,19 +117,20 @@ void GameData::SetData(const std::string& data) {
     while (Data.MaxLevelPlayed >= Data.NextValueTrackMaxLevelPlayed)
         Data.NextValueTrackMaxLevelPlayed += C::StepValueTrackMaxStage;
 
-    // 8. One claimed flag per calendar day; a calendar that grew gets flags for its new days.
+    // 8. Exactly one claimed flag per calendar day, whatever length the calendar had when the
+    // record was written: a calendar that grew gets flags for its new days (never read past the
+    // end), one that shrank drops the flags of the days it no longer has.
     const std::size_t calendarDays = config.dailyBonusConfigNew.Data.size();
-    if (Data.CheckReward.size() < calendarDays) Data.CheckReward.resize(calendarDays, false);
+    if (Data.CheckReward.size() != calendarDays) Data.CheckReward.resize(calendarDays, false);
 
-    // 9. The daily bonus calendar moves by one day on a new local date.
+    // 9. The daily bonus calendar moves by one day on a new local date (the short date text of
+    // the clock's culture, so a change of zone or culture that changes the text counts as one).
+    // A fresh record is not ready: a new player meets the calendar on a later day, or after the
+    // first win past level 4.
     const std::string today = Utility::GetLocalShortDate();
     if (Data.DailyBonusTime.empty()) {
         Data.DailyBonusTime = today;
         Data.IsFirstDaily = true;
-        if (Data.CheckReward.empty()) {
-            Data.CheckReward.resize(calendarDays, false);
-            Data.IsDailyBonusReady = true;
-        }
         Save();
     } else if (Data.DailyBonusTime != today) {
         Data.DailyBonusIndex += 1;

@@ -217,9 +217,9 @@ public:
     std::string itemBG_Normal = "panel_inset";
     std::string itemBG_Selected = "panel";
     std::string itemBG_Special = "panel_dark";
-    engine::Color Normal_Color{1, 1, 1, 1};
-    engine::Color BigSize_Color{1, 1, 1, 1};
-    engine::Color Special_Color{1, 1, 1, 1};
+    engine::Color Normal_Color{0.31f, 0.61f, 0.88f, 1};   // a day card's amount plate
+    engine::Color BigSize_Color{0.94f, 0.54f, 0.14f, 1};  // a big card's
+    engine::Color Special_Color{0.88f, 0.27f, 0.48f, 1};  // the special strip's, and today's
     std::string LockBooster = "booster_ring_locked";
     std::string UnlockBooster = "booster_ring";
     bool IsStatusPackRemoveAds = true;     // the remove-adverts offer may be shown at all

@@ -3,7 +3,7 @@
 //
 //   zep_gamebench                      every scene, window and headless
 //   zep_gamebench --mode headless      one mode only (window | headless)
-//   zep_gamebench --scene level        one scene only (home | level | popup)
+//   zep_gamebench --scene level        one scene only (home | level | popup | session)
 //   zep_gamebench --rounds 3           each run that many times, interleaved; the median is shown
 //
 // Each run is its own process (this program started again with --child), so that peak memory
@@ -64,10 +64,18 @@ std::vector<Scene> Scenes() {
         "tap 397 1103\nwait 1.3\ntap 683 1103\nwait 1.3\ntap 540 1072\nwait 1.0\n"
         "tap 540 1250\nwait 0.5\ntap 100 1785\nwait 0.5\ntap 540 1072\nwait 1.0\n";
     for (int i = 0; i < 16; ++i) shots += "tap 540 1072\nwait 1.1\n";
+    // Two minutes of play with popups: shots until the moves run out, the out-of-moves offer,
+    // giving up, the level-failed popup's Retry and the pre-play popup's Play, round again.
+    std::string session = kIntoLevel;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 30; ++i) session += "tap 540 1072\nwait 1.1\n";
+        session += "wait 2\ntap 540 1424\nwait 3\ntap 540 1220\nwait 3\ntap 540 1315\nwait 4\n";
+    }
     return {
         {"home", "idle home", 4.0, 10.0, "wait 4\n"},
         {"level", "a level played", 9.0, 20.0, std::string(kIntoLevel) + shots},
         {"popup", "pause popup at rest", 10.5, 5.0, std::string(kIntoLevel) + "wait 0.5\ntap 124 143\n"},
+        {"session", "play with popups", 9.0, 120.0, session},
     };
 }
 

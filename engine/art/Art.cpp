@@ -186,8 +186,10 @@ void BuildSprites(State& st) {
             recipe.draw(canvas);
             auto t = std::make_unique<Texture>(recipe.width, recipe.height);
             canvas.CopyTo(*t, 0, 0);
-            if (recipe.ownTexture)
+            if (recipe.ownTexture) {
+                t->Premultiply();
                 painted[i] = std::move(t);
+            }
             else
                 Blit(*t, *pages[size_t(places[i].page)], places[i].x, places[i].y);  // disjoint slots
         }
@@ -222,8 +224,10 @@ void BuildSprites(State& st) {
         if (st.sprites.count(recipe.name) != 0) Log::Error("Art: sprite name {} is drawn twice; the first is kept", recipe.name);
         else st.sprites.emplace(recipe.name, MakeSprite(recipe, std::move(texture), rect));
     }
+    // Held premultiplied, the way the rasterizer reads them, so that it draws them in place
+    // instead of keeping a second copy of every page.
     for (auto& p : pages) {
-        p->MarkChanged();
+        p->Premultiply();
         st.textures.push_back(p);
     }
     for (auto& t : own) st.textures.push_back(t);
@@ -236,6 +240,7 @@ void BuildSprites(State& st) {
     auto texture = std::make_shared<Texture>(64, 64);
     texture->name = "placeholder";
     canvas.CopyTo(*texture, 0, 0);
+    texture->Premultiply();
     st.textures.push_back(texture);
     st.placeholder = MakeSprite(placeholderRecipe, texture, {0, 0, 64, 64});
 

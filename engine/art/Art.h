@@ -2,7 +2,8 @@
 // The game's pictures and sounds, made by the program itself and looked up by name.
 //
 // Sprites are painted once (on Init, or on the first look-up) and packed into shared atlas
-// textures, so most of them draw in one batch; the large backgrounds keep a texture each. Sounds
+// textures, so most of them draw in one batch; the large backgrounds keep a texture each. The
+// textures hold premultiplied pixels (Texture::StraightAt reads them back straight). Sounds
 // are synthesised on their first look-up and kept for the rest of the run.
 //
 // Sprite sizes are in reference-canvas pixels (1080 x 1920); pixelsPerUnit is 100 except for the

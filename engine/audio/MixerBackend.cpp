@@ -196,7 +196,9 @@ private:
             }
             length = size_t(cvt.len_cvt);
         }
+        // The conversion needed room to grow in; the chunk keeps only what it plays.
         entry.pcm.resize(length);
+        entry.pcm.shrink_to_fit();
         entry.chunk = Mix_QuickLoad_RAW(entry.pcm.data(), Uint32(length));
         if (!entry.chunk) {
             Log::Warning("sound '{}' cannot be loaded: {}", clip->name, Mix_GetError());

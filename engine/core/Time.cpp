@@ -3,7 +3,6 @@
 #include "engine/core/Clock.h"
 
 #include <chrono>
-#include <ctime>
 
 namespace engine {
 namespace {
@@ -66,10 +65,8 @@ int64_t SystemWallClock::UtcNowMs() const {
 }
 
 int32_t SystemWallClock::UtcOffsetSeconds(int64_t utcMs) const {
-    std::time_t t = static_cast<std::time_t>(utcMs / 1000);
-    std::tm local{};
-    if (!localtime_r(&t, &local)) return 0;
-    return static_cast<int32_t>(local.tm_gmtoff);
+    static const TimeZone zone = TimeZone::System();
+    return zone.OffsetSeconds(utcMs);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Screen.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -227,9 +228,13 @@ bool ScriptRunner::LoadFile(const std::string& path) {
     if (readable) {
         std::ifstream in(path, std::ios::binary);
         readable = static_cast<bool>(in);
-        std::vector<char> buffer(kMaxScriptBytes + 1);
-        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        text.assign(buffer.data(), static_cast<std::size_t>(in.gcount()));
+        // A piece at a time up to one byte past the limit, so a short script costs little.
+        char piece[64 * 1024];
+        while (in && text.size() <= kMaxScriptBytes) {
+            const std::size_t want = std::min(sizeof piece, kMaxScriptBytes + 1 - text.size());
+            in.read(piece, static_cast<std::streamsize>(want));
+            text.append(piece, static_cast<std::size_t>(in.gcount()));
+        }
         tooLarge = text.size() > kMaxScriptBytes;
         if (in.bad()) readable = false;
     }

@@ -341,7 +341,7 @@ bool MapRect(const DrawVertex& a, const DrawVertex& b, const DrawVertex& d, cons
     if (m.full.Empty()) return false;
     if (!tex) return true;
     if (!Finite(a.uv) || !Finite(b.uv) || !Finite(d.uv)) return false;
-    m.sm.texels = tex->texels.data();
+    m.sm.texels = tex->data;
     m.sm.width = tex->width;
     m.sm.height = tex->height;
     float w = float(tex->width), h = float(tex->height);
@@ -454,7 +454,7 @@ void DrawTriangle(const Context& cx, const DrawVertex& v0, const DrawVertex& v1,
     bool nearest = false;
     if (textured) {
         if (!Finite(v0.uv) || !Finite(v1.uv) || !Finite(v2.uv)) return;
-        sm.texels = cx.texture->texels.data();
+        sm.texels = cx.texture->data;
         sm.width = cx.texture->width;
         sm.height = cx.texture->height;
         float w = float(sm.width), h = float(sm.height);
@@ -757,12 +757,22 @@ const SoftwareRasterizer::Prepared* SoftwareRasterizer::Prepare(const Texture* t
     p.width = w;
     p.height = h;
     p.lastUsed = frame_;
-    p.texels.resize(size_t(w) * size_t(h));
-    for (size_t i = 0; i < p.texels.size(); ++i) {
-        const Pixel& px = src[i];
-        uint32_t a = px.a;
-        p.texels[i] = a == 255 ? Pack(px.r, px.g, px.b, 255) : Pack(Div255(px.r * a), Div255(px.g * a), Div255(px.b * a), a);
+    if (texture->IsPremultiplied()) {
+        if (auto owner = texture->weak_from_this().lock()) {
+            p.held = std::move(owner);
+            p.texels = {};
+            p.data = reinterpret_cast<const uint32_t*>(src.data());
+            return &p;
+        }
     }
+    p.held.reset();
+    p.texels.resize(size_t(w) * size_t(h));
+    const bool premultiplied = texture->IsPremultiplied();
+    for (size_t i = 0; i < p.texels.size(); ++i) {
+        const Pixel px = premultiplied ? src[i] : Premultiplied(src[i]);
+        p.texels[i] = Pack(px.r, px.g, px.b, px.a);
+    }
+    p.data = p.texels.data();
     ++conversions_;
     return &p;
 }
@@ -790,7 +800,7 @@ const SoftwareRasterizer::Resampled* SoftwareRasterizer::Resample(const Resample
     if (resampledBytes_ + bytes > kResampleBudgetBytes) return nullptr;
 
     Sampler sm;
-    sm.texels = texture.texels.data();
+    sm.texels = texture.data;
     sm.width = texture.width;
     sm.height = texture.height;
     sm.SetBounds(key.u0, key.u1, key.v0, key.v1);

@@ -93,13 +93,17 @@ public:
     static constexpr int64_t kResampleEvictAfterFrames = 30;
     static constexpr size_t kResampleBudgetBytes = size_t(16) << 20;
 
-    // A texture as the rasterizer reads it: premultiplied RGBA8 in Pixel byte order.
+    // A texture as the rasterizer reads it: premultiplied RGBA8 in Pixel byte order. A straight
+    // texture is converted into texels; a premultiplied one is read where it is (data points into
+    // it) and held alive by held, so a tracked frame can still draw it after its owner let it go.
     struct Prepared {
         uint64_t id = 0;
         uint64_t version = 0;
         int width = 0;
         int height = 0;
+        const uint32_t* data = nullptr;
         std::vector<uint32_t> texels;
+        std::shared_ptr<const Texture> held;
         int64_t lastUsed = 0;
     };
 

@@ -60,6 +60,8 @@ const Texture* GreyTextureOf(const std::shared_ptr<Texture>& source) {
         auto l = static_cast<uint8_t>((299 * p.r + 587 * p.g + 114 * p.b + 500) / 1000);
         dst[i] = {l, l, l, p.a};
     }
+    // Grey is a weighted sum of the channels, so the grey of premultiplied colour is premultiplied.
+    grey->SetPremultiplied(source->IsPremultiplied());
     auto& entry = cache[source.get()];
     entry = {source, source->Version(), grey};
     return grey.get();

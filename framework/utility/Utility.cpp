@@ -20,7 +20,11 @@ DateTime Utility::GetCurrentDate() { return GetCurrentTime().Date(); }
 
 DateTime Utility::GetCurrentLocalTime() { return DateTime::FromUnixMs(engine::WallClock::Current().LocalNowMs()); }
 
-std::string Utility::GetLocalShortDate() { return GetCurrentLocalTime().ToDateString(); }
+std::string Utility::GetLocalShortDate() { return ToShortDate(GetCurrentLocalTime()); }
+
+std::string Utility::ToShortDate(const DateTime& local) {
+    return engine::WallClock::Current().Culture().FormatShortDate(local.Year(), local.Month(), local.Day());
+}
 
 double Utility::GetCurrentTimeSecond() {
     return static_cast<double>(engine::WallClock::Current().UtcNowMs()) / 1000.0 +

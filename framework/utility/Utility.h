@@ -24,9 +24,12 @@ public:
     static DateTime GetCurrentDate();
     // The device clock now in the local time zone; only the daily features use it.
     static DateTime GetCurrentLocalTime();
-    // Today's local date as the text the daily features store and compare ("yyyy-MM-dd"). The
-    // same on every machine whatever its locale, so a stored date never seems to change.
+    // Today's local date as the text the daily features store and compare: the short date of the
+    // wall clock's culture ("2025-12-26" invariant, "12/26/2025" en-US, "2025/12/26" ja-JP). The
+    // process locale plays no part, so a stored date changes only with the zone or the culture.
     static std::string GetLocalShortDate();
+    // The same text for the date of a local time.
+    static std::string ToShortDate(const DateTime& local);
     // Seconds from 0001-01-01 00:00:00 to GetCurrentTime (not Unix time).
     static double GetCurrentTimeSecond();
 

@@ -148,7 +148,7 @@ void GameEditorMenu::UnlockAllLevels() {
 void GameEditorMenu::EnableDailyBonus() {
     GameData* data = LoadedData();
     if (!data) return;
-    data->Data.DailyBonusTime = Utility::GetCurrentLocalTime().AddDays(-1).ToDateString();
+    data->Data.DailyBonusTime = Utility::ToShortDate(Utility::GetCurrentLocalTime().AddDays(-1));
     data->SetDataChanged(true);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/io/DataFolder.h"
+#include "engine/io/JsonRecord.h"
 #include "engine/net/Http.h"
 
 #include <nlohmann/json.hpp>
@@ -38,10 +39,13 @@ RemoteConfig::~RemoteConfig() {
 }
 
 std::optional<RemoteConfigService::Values> RemoteConfig::ParseDocument(std::string_view text) {
-    const auto json = nlohmann::ordered_json::parse(text.begin(), text.end(), nullptr, false);
-    if (json.is_discarded() || !json.is_object()) return std::nullopt;
+    // The engine's reader: a reply nested without end is refused before it is followed (writing
+    // a member back out as text would recurse once per level), and a number too large for any
+    // value leaves that member out instead of the whole document.
+    const auto json = engine::ParseJsonText(text);
+    if (!json || !json->is_object()) return std::nullopt;
     Values values;
-    for (const auto& [key, value] : json.items()) {
+    for (const auto& [key, value] : json->items()) {
         if (value.is_null()) continue;
         if (value.is_string())
             values[key] = value.get<std::string>();

@@ -4,7 +4,9 @@
 //
 // The document is one JSON object from key to value. Strings are taken as they are, true and
 // false as "true" and "false", numbers as their JSON text, arrays and objects as their compact
-// JSON text (the attribution rules and promotions are JSON arrays); null members are left out.
+// JSON text (the attribution rules and promotions are JSON arrays); null members are left out,
+// and so are numbers too large for any value. A document nested deeper than the engine's JSON
+// reader follows is not a JSON object of values.
 //
 // Where the values come from is the setting "remote_config_url": "http://..." or "https://...",
 // "file://PATH", or a plain PATH (relative to the working folder). An empty setting means there

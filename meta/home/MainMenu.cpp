@@ -14,6 +14,8 @@
 #include "meta/home/CoinBar.h"
 #include "meta/home/LevelItem.h"
 #include "meta/home/ScrollRectFaster.h"
+#include "meta/tabs/BottomPanel.h"
+#include "meta/tabs/TabPages.h"
 #include "monetisation/subscriptions/SubScriptionManager.h"
 #include "online/AuthenManager.h"
 #include "services/remoteconfig/GameRemoteConfig.h"
@@ -230,6 +232,7 @@ GameObject* BuildMainMenu(engine::Scene& scene, GameObject* parent) {
     menu->TextQuickPlay.Reset(quick->gameObject()->GetComponentInChildren<LocalizedText>(true));
     // The tester's button, only for a tester (preference "IsTestMode").
     AddEditorMenuButton(root, {1, 1}, {-40, -60});
+    if (GameManager::UseBubbleServer) menu->bottomPanel.Reset(BuildBottomPanel(root));
     return root;
 }
 
@@ -278,6 +281,10 @@ void MainMenu::Init(const UIParams& initParams) {
             engine::Log::Info("home: no subscription offer to show yet");
         }
     }
+    if constexpr (GameManager::UseBubbleServer) {
+        if (conflictCheck_.IsRunning()) StopCoroutine(conflictCheck_);
+        conflictCheck_ = StartCoroutine(CRCheckConflictDataServer());
+    }
 }
 
 void MainMenu::SetUp() {
@@ -310,6 +317,7 @@ void MainMenu::SetUp() {
     scroll->OnValueChanged().Add([this](Vec2 p) { OnScrollValueChanged(p); }, this);
     if (auto* b = ButtonFocus.Get()) b->OnClick().Add([this] { Focus(); }, this);
     if (auto* b = ButtonQuickPlay.Get()) b->OnClick().Add([] { OnLevelItemClick(MaxLevelPlayed); }, this);
+    if (BottomPanel* bar = bottomPanel.Get(); bar && GameManager::UseBubbleServer) bar->SetData(this);
 }
 
 float MainMenu::PageHeight() const {

@@ -37,6 +37,7 @@ class Text;
 
 namespace game {
 
+class BottomPanel;
 class CoinBar;
 class LevelItem;
 class LocalizedText;
@@ -67,11 +68,15 @@ public:
     // The level just started is the subscription-offer level: its end leads home, where the offer
     // waits.
     static inline bool ForceBackToMainAndShowSub = false;
+    // The game server refused a profile or score post: another device moved the cloud backup on.
+    // The next quiet show downloads the backup (and clears the flag).
+    static inline bool IsConflictDataServer = false;
     // Forgets the class-wide state of a run (a new main scene, tests).
     static void ResetStatics() {
         MaxLevelPlayed = 0;
         NeedUpdate = false;
         ForceBackToMainAndShowSub = false;
+        IsConflictDataServer = false;
     }
 
     // ---- template parts (set by the factory) ----------------------------------------------------
@@ -93,6 +98,8 @@ public:
     // The side columns the home entry sequence fills with its buttons.
     engine::Handle<engine::GameObject> LeftPanel, RightPanel;
     engine::Handle<engine::ui::Animator> Animator;
+    // The tab bar (only with the game server); set up once, at the first show.
+    engine::Handle<BottomPanel> bottomPanel;
     bool IsMenuShowed = true;
     bool CanCheckScroll = false;
     float WaitTime = 0;
@@ -116,8 +123,18 @@ public:
     // The pool's first page for the level played last.
     static int BasePage(int lastLevelPlayed) { return lastLevelPlayed < 12 ? 0 : lastLevelPlayed / 12 - 1; }
 
+    // ---- the cloud backup (MainMenuSync.cpp) ----------------------------------------------------
+    // The conflict event's listener while home shows: the same progress on both sides is uploaded
+    // quietly; otherwise the player chooses in the sync popup.
+    void CheckSyncData();
+    // Once the screen is quiet: a refused post downloads the backup; a conflict found while home
+    // was hidden (the start-up download) is offered now.
+    engine::Task CRCheckConflictDataServer();
+
     void Init(const UIParams& initParams) override;
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
@@ -137,6 +154,7 @@ private:
     float clampIn_ = -1;
     engine::Tweener focusTween_;
     engine::TaskHandle focusSettle_;
+    engine::TaskHandle conflictCheck_;
 };
 
 // The page template: twelve buttons along a winding path and its dots.

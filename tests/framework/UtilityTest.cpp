@@ -118,6 +118,29 @@ TEST_F(UtilityClockTest, LocalDateFollowsTheZoneNotUtc) {
     EXPECT_EQ(Utility::GetLocalShortDate(), "2024-03-14");
 }
 
+TEST_F(UtilityClockTest, LocalDateCrossesMidnightWithTheZonesDaylightSaving) {
+    // 2024-03-10 04:30 UTC is 23:30 EST on the 9th in New York; on 2024-06-10 the same UTC time
+    // is 00:30 EDT on the 10th.
+    env.Clock().SetZone(*engine::TimeZone::Named("America/New_York"));
+    env.Clock().SetUtcMs(1710045000000);  // 2024-03-10 04:30:00 UTC
+    EXPECT_EQ(Utility::GetLocalShortDate(), "2024-03-09");
+    env.Clock().SetUtcMs(1718001000000);  // 2024-06-10 06:30:00 UTC
+    env.Clock().AdvanceMs(-2 * 3600 * 1000);
+    EXPECT_EQ(Utility::GetCurrentLocalTime().ToString(), "2024-06-10 00:30:00");
+    EXPECT_EQ(Utility::GetLocalShortDate(), "2024-06-10");
+}
+
+TEST_F(UtilityClockTest, LocalDateTextIsTheClocksCulture) {
+    env.Clock().SetOffsetSeconds(9 * 3600);  // 19:00 on 2024-03-15 in Tokyo
+    env.Clock().SetCulture(*engine::DateCulture::Named("en-US"));
+    EXPECT_EQ(Utility::GetLocalShortDate(), "3/15/2024");
+    env.Clock().SetCulture(*engine::DateCulture::Named("ja-JP"));
+    EXPECT_EQ(Utility::GetLocalShortDate(), "2024/03/15");
+    EXPECT_EQ(Utility::ToShortDate(Utility::GetCurrentLocalTime().AddDays(-15)), "2024/02/29");
+    // Stored UTC date-times keep their one form whatever the culture.
+    EXPECT_EQ(Utility::GetCurrentTime().ToString(), "2024-03-15 10:00:00");
+}
+
 TEST_F(UtilityClockTest, LocalDateTextDoesNotDependOnTheProcessLocale) {
     const std::string before = Utility::GetLocalShortDate();
     const std::string savedC = std::setlocale(LC_ALL, nullptr);

@@ -1,5 +1,7 @@
 // A cloud backup reply read from any bytes: never a crash, and a snapshot passes the restore
-// check only when every value it would write into the player's progress is in range.
+// check only when every value it would write into the player's progress is in range. The same
+// bytes as leaderboard, hall-of-fame, event and gift replies: the cache hands back equal copies,
+// the hall of fame keeps the twelve newest seasons, and no claimed gift survives the filter.
 #include "online/OnlineDataCache.h"
 #include "online/OnlineManager.h"
 #include "online/ServerRecords.h"
@@ -9,7 +11,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <unordered_set>
+#include <vector>
 #include <string_view>
 
 namespace {
@@ -57,10 +63,46 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cache.Add(eOnlineCacheType::GlobalRankCurrentPlayer, board);
     const auto read = cache.Get<RankingPlayerData>(eOnlineCacheType::GlobalRankCurrentPlayer);
     if (!read || engine::ToJson(*read) != engine::ToJson(board)) std::abort();
+    RankingTeamData teams;
+    ReadReply(text, teams, "fuzz");
+    cache.Add(eOnlineCacheType::RankCurrentTeam, teams);
+    const auto readTeams = cache.Get<RankingTeamData>(eOnlineCacheType::RankCurrentTeam);
+    if (!readTeams || engine::ToJson(*readTeams) != engine::ToJson(teams)) std::abort();
     OnlineEventData event;
     ReadReply(text, event, "fuzz");
     cache.Add(eOnlineCacheType::HallOfFame, event);
     if (!cache.Get<OnlineEventData>(eOnlineCacheType::HallOfFame)) std::abort();
+    // A record of another type under a key reads as absent, never as a wrong cast.
+    if (cache.Get<RankingPlayerData>(eOnlineCacheType::HallOfFame)) std::abort();
     game::OnlineDataCache::Now = nullptr;
+
+    // The hall of fame keeps the twelve newest seasons, newest first.
+    OnlineHallOfFameData fame;
+    ReadReply(text, fame, "fuzz");
+    const auto listed = fame.data;
+    game::OnlineManager::KeepNewestSeasons(fame);
+    if (fame.data.size() != std::min(listed.size(), game::OnlineManager::kHallOfFameSeasons)) std::abort();
+    for (std::size_t i = 0; i < fame.data.size(); ++i)
+        if (engine::ToJson(fame.data[i]) != engine::ToJson(listed[listed.size() - 1 - i])) std::abort();
+
+    // Claimed gifts never come back, whatever the list holds; the others keep their order.
+    std::vector<std::string> queued;
+    std::unordered_set<std::string> deleted;
+    for (std::size_t i = 0; i < gifts.data.size(); ++i) {
+        if (i % 3 == 0) queued.push_back(gifts.data[i].giftId);
+        if (i % 3 == 1) deleted.insert(gifts.data[i].giftId);
+    }
+    auto kept = sorted;
+    game::OnlineManager::DropClaimedGifts(kept, queued, deleted);
+    auto claimed = [&](const std::string& id) {
+        return deleted.count(id) != 0 || std::find(queued.begin(), queued.end(), id) != queued.end();
+    };
+    std::size_t next = 0;
+    for (const auto& gift : sorted) {
+        if (claimed(gift.giftId)) continue;
+        if (next >= kept.size() || kept[next].giftId != gift.giftId) std::abort();
+        ++next;
+    }
+    if (next != kept.size()) std::abort();
     return 0;
 }

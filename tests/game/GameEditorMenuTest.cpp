@@ -128,7 +128,7 @@ TEST(TesterMenuTest, CoinsLevelsAndTheDailyBonusFromTheButtons) {
                             [](const auto& l) { return l.IsUnlocked && l.IsRewarded; }));
 
     ASSERT_TRUE(game.TapNamed(kMenu, "ButtonEnableDailyBonus"));
-    EXPECT_EQ(data->Data.DailyBonusTime, Utility::GetCurrentLocalTime().AddDays(-1).ToDateString());
+    EXPECT_EQ(data->Data.DailyBonusTime, Utility::ToShortDate(Utility::GetCurrentLocalTime().AddDays(-1)));
 
     // The level field: a number jumps (the pre-play popup of that level); anything else stays.
     engine::ui::InputField* level = dynamic_cast<GameEditorMenu*>(game.Screen(kMenu))->InputLevel.Get();

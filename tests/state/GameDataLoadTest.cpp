@@ -130,6 +130,29 @@ TEST_F(GameDataLoadTest, ALongerCalendarGetsFlagsForItsNewDays) {
     EXPECT_EQ(data->Data.CheckReward, (std::vector<bool>{true, false, true, false, false, false, false}));
 }
 
+TEST_F(GameDataLoadTest, AShorterCalendarKeepsExactlyOneFlagPerDay) {
+    GameDataSave r = WithLevels(10, 1);
+    r.CheckReward = {true, false, true, false, false, false, false, true, true, true};
+    r.DailyBonusTime = "2024-03-15";
+    Load(Saved(r));
+    EXPECT_EQ(data->Data.CheckReward, (std::vector<bool>{true, false, true, false, false, false, false}));
+}
+
+TEST_F(GameDataLoadTest, AChangeOfZoneOrCultureThatChangesTheDateTextStepsOnce) {
+    GameDataSave r = WithLevels(10, 1);
+    r.CheckReward.assign(7, false);
+    r.DailyBonusTime = "2024-03-15";
+    env.Clock().SetCulture(*engine::DateCulture::Named("ja-JP"));
+    Load(Saved(r));
+    EXPECT_EQ(data->Data.DailyBonusIndex, 1);
+    EXPECT_EQ(data->Data.DailyBonusTime, "2024/03/15");
+    // A move west that keeps the same date text gives no step.
+    r = data->Data;
+    env.Clock().SetOffsetSeconds(-9 * 3600);  // 01:00 on the 15th
+    Load(Saved(r));
+    EXPECT_EQ(data->Data.DailyBonusIndex, 1);
+}
+
 TEST_F(GameDataLoadTest, CoinAdvertsRestartOnANewLocalDay) {
     GameDataSave r = WithLevels(10, 1);
     r.NumCoinAds = 4;

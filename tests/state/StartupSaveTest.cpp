@@ -170,10 +170,10 @@ TEST_F(StartupSaveTest, TheFirstRunWritesExactlyTheEightFreshRecordsInOrder) {
         R"(\"NextSecondMultiplyTime\":\"\",\"NumWatchAdsMultiply\":0,\"IsApplyMultiplyForever\":false,)"
         R"(\"StartTimeShowDailyOfferAds\":\"\",\"NextTimeShowDailyOfferAds\":\"\",\"TimeCheckNotBuyIAP\":\"\",)"
         R"(\"ProgressAdsDailyOffer\":0,\"NumGetDailyOfferAds\":0}",)"
-        // OnlineDataSave
+        // OnlineDataSave (no country look-up is set: the country of the system language)
         R"("{\"ProfileGame\":{\"userid\":\"\",\"username\":\")" + name + R"(\",\"avatarId\":)" +
         std::to_string(avatar) + R"(,\"avatarUrl\":\"\",)"
-        R"(\"countryCode\":\"\",\"totalStar\":0,\"levelMax\":0,\"totalBestScore\":0,\"levels\":[],)"
+        R"(\"countryCode\":\"us\",\"totalStar\":0,\"levelMax\":0,\"totalBestScore\":0,\"levels\":[],)"
         R"(\"bestScores\":[],\"resInt\":[0,0,0,0,0],\"attInt\":[)" + levelChest + R"(,0]},\"ProfileHash\":\"\",)"
         R"(\"EventRanking\":{\"status\":\"\",\"enable\":false,\"eventName\":\"\",\"eventStartTime\":0,)"
         R"(\"eventEndTime\":0,\"eventLockTime\":0},\"IsShowNotifyRanking\":true,\"GiftRankings\":[],)"

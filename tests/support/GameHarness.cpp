@@ -6,6 +6,8 @@
 #include "framework/save/SaveGameManager.h"
 #include "framework/ui/CanvasManager.h"
 #include "meta/home/MainMenu.h"
+#include "meta/tabs/BottomPanel.h"
+#include "monetisation/subscriptions/SubScriptionPlayAwake.h"
 #include "online/AuthenManager.h"
 
 #include "kits/social/SocialLogin.h"
@@ -17,7 +19,9 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace testsupport {
 
@@ -42,6 +46,8 @@ GameHarness::~GameHarness() {
 void GameHarness::ForgetRunState() {
     game::GameManager::ResetStatics();
     game::MainMenu::ResetStatics();
+    game::BottomPanel::ResetStatics();
+    game::SubScriptionPlayAwake::ResetStatics();
     game::GlobalInfo::ResetCurrentLanguage();
     game::GlobalInfo::SetLinks({});
     game::AuthenManager::ResetStatics();
@@ -59,7 +65,11 @@ bool GameHarness::BootToStartScene() {
                   {"window_height", std::to_string(options_.height)},
                   {"safe_area_top", std::to_string(options_.safeTop)},
                   {"safe_area_bottom", std::to_string(options_.safeBottom)},
-                  {"ads_fill_rate", options_.adsFillRate}};
+                  {"ads_fill_rate", options_.adsFillRate},
+                  {"clock_utc", ""},
+                  {"clock_shift_days", ""},
+                  {"clock_zone", ""},
+                  {"date_culture", ""}};
     o.settings.insert(o.settings.end(), options_.settings.begin(), options_.settings.end());
     game::AuthenManager::MakeSocialKit = options_.socialKit;
     engine::Random::SetSeed(options_.seed);
@@ -128,6 +138,16 @@ bool GameHarness::StepUntil(const std::function<bool()>& condition, double maxSe
     for (int i = 0; i <= limit; ++i) {
         if (condition()) return true;
         Step();
+    }
+    return condition();
+}
+
+bool GameHarness::StepUntilAnswered(const std::function<bool()>& condition, double wallSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition()) return true;
+        Step();
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
     return condition();
 }

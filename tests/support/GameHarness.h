@@ -95,6 +95,9 @@ public:
     void StepSeconds(double seconds);
     // Steps until the condition holds (checked before each frame); false after maxSeconds.
     bool StepUntil(const std::function<bool()>& condition, double maxSeconds);
+    // Steps with a moment of real time between frames, for a server on its own thread to answer,
+    // until the condition holds; false after wallSeconds of real time.
+    bool StepUntilAnswered(const std::function<bool()>& condition, double wallSeconds);
 
     // Pointer 0 pressed at a reference-canvas point (1080 x 1920, y down) in one frame and
     // released in the next.

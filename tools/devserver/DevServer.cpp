@@ -184,6 +184,8 @@ CREATE TABLE IF NOT EXISTS events(name TEXT PRIMARY KEY, info TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS scores(userid TEXT NOT NULL, event TEXT NOT NULL, season TEXT NOT NULL,
   username TEXT NOT NULL, avatar_id INTEGER NOT NULL, country_code TEXT NOT NULL,
   total_star INTEGER NOT NULL, level_max INTEGER NOT NULL, PRIMARY KEY(userid, event, season));
+CREATE TABLE IF NOT EXISTS user_backups(userid TEXT PRIMARY KEY, fb_id TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS last_scores(userid TEXT PRIMARY KEY, amount_star INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS hall_of_fame(id INTEGER PRIMARY KEY, start_date TEXT NOT NULL,
   end_date TEXT NOT NULL, tops TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS gifts(gift_id TEXT PRIMARY KEY, userid TEXT NOT NULL, gift TEXT NOT NULL);
@@ -409,6 +411,8 @@ const std::vector<std::pair<std::string, DevServer::RouteFn>>& DevServer::Routes
         {"POST /dev-social/login", &DevServer::SocialLogin},
         {"GET /api/user", &DevServer::GetUser},
         {"POST /api/user/postUser", &DevServer::PostUser},
+        {"POST /api/leaderboards/postScore", &DevServer::PostScore},
+        {"GET /dev-geo", &DevServer::Geolocation},
         {"GET /api/leaderboards/info", &DevServer::EventInfo},
         {"GET /api/leaderboards/getGlobalRankings", &DevServer::GlobalRankings},
         {"GET /api/leaderboards/getLocalRankings", &DevServer::LocalRankings},
@@ -820,13 +824,67 @@ DevServer::Reply DevServer::PostUser(const LoggedRequest& req) {
         !IntField(*body, "avatarId", 0, 1000, avatar) || !IntField(*body, "totalStar", 0, 1'000'000, stars) ||
         !IntField(*body, "levelMax", 0, 100'000, level))
         return BadRequest("profile fields out of range");
-    Statement hash(db_, "SELECT data_hash FROM users WHERE userid = ?1");
-    hash.Bind(1, *userid);
-    const std::string known = hash.Step() ? hash.Text(0) : std::string();
-    if (!known.empty() && req.Header("x-gdh") != known) return Envelope(5, "Data hash not match");
+    if (!DataHashMatches(*userid, req)) return Envelope(5, "Data hash not match");
     Statement(db_, "UPDATE users SET username = ?2, avatar_id = ?3, country_code = ?4, total_star = ?5, level_max = ?6 WHERE userid = ?1")
         .Bind(1, *userid).Bind(2, username).Bind(3, avatar).Bind(4, country).Bind(5, stars).Bind(6, level).Run();
     return Envelope(0);
+}
+
+bool DevServer::DataHashMatches(const std::string& userid, const LoggedRequest& req) {
+    // A user who stored or restored a backup is compared with that backup's hash as it is now,
+    // so an upload from another device shows here; otherwise with the user's own.
+    Statement hash(db_, "SELECT COALESCE((SELECT b.data_hash FROM user_backups ub JOIN backups b ON b.fb_id = ub.fb_id "
+                        "WHERE ub.userid = ?1), (SELECT data_hash FROM users WHERE userid = ?1), '')");
+    hash.Bind(1, userid);
+    const std::string known = hash.Step() ? hash.Text(0) : std::string();
+    return known.empty() || req.Header("x-gdh") == known;
+}
+
+// A won level: the player's row of the current season's board takes the new totals, with the
+// name, avatar and country of the last profile post.
+DevServer::Reply DevServer::PostScore(const LoggedRequest& req) {
+    auto userid = SessionUser(req);
+    if (!userid) return Envelope(2, "invalid session");
+    Reply error;
+    auto body = JsonBody(req, error);
+    if (!body) return error;
+    std::int64_t stars = 0, level = 0, amount = 0;
+    if (!IntField(*body, "totalStar", 0, 1'000'000, stars) || !IntField(*body, "levelMax", 0, 100'000, level) ||
+        !IntField(*body, "amountStar", 0, 3, amount))
+        return BadRequest("score fields out of range");
+    if (!DataHashMatches(*userid, req)) return Envelope(5, "Data hash not match");
+    Statement(db_, "UPDATE users SET total_star = ?2, level_max = ?3 WHERE userid = ?1").Bind(1, *userid).Bind(2, stars).Bind(3, level).Run();
+    Statement(db_, "INSERT OR REPLACE INTO scores(userid, event, season, username, avatar_id, country_code, total_star, level_max) "
+                   "SELECT userid, 'leaderboard_bubble', '', username, avatar_id, country_code, ?2, ?3 FROM users WHERE userid = ?1")
+        .Bind(1, *userid).Bind(2, stars).Bind(3, level).Run();
+    Statement(db_, "INSERT OR REPLACE INTO last_scores(userid, amount_star) VALUES(?1, ?2)").Bind(1, *userid).Bind(2, amount).Run();
+    return Envelope(0);
+}
+
+// The development stand-in for an IP-geolocation service: no envelope, no session.
+DevServer::Reply DevServer::Geolocation(const LoggedRequest&) {
+    std::string code;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        code = country_;
+    }
+    Reply r;
+    r.body = {{"status", "success"}, {"country", "Development"}, {"countryCode", code}, {"country_code", code}};
+    return r;
+}
+
+void DevServer::SetCountry(const std::string& code) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    country_ = code;
+}
+
+nlohmann::json DevServer::Score(const std::string& userid, const std::string& event, const std::string& season) const {
+    std::lock_guard<std::mutex> lock(dbMutex_);
+    Statement q(db_, "SELECT s.total_star, s.level_max, COALESCE(l.amount_star, 0) FROM scores s "
+                     "LEFT JOIN last_scores l ON l.userid = s.userid WHERE s.userid = ?1 AND s.event = ?2 AND s.season = ?3");
+    q.Bind(1, userid).Bind(2, event).Bind(3, season);
+    if (!q.Step()) return nullptr;
+    return {{"totalStar", q.Int(0)}, {"levelMax", q.Int(1)}, {"amountStar", q.Int(2)}};
 }
 
 // --- cloud backup -----------------------------------------------------------------------------------
@@ -874,8 +932,9 @@ std::optional<DevServer::BackupCall> DevServer::ReadBackupCall(const LoggedReque
     return BackupCall{*userid, *fb, std::move(*body)};
 }
 
-DevServer::Reply DevServer::BackupStored(const std::string& userid, const std::string& hash) {
+DevServer::Reply DevServer::BackupStored(const std::string& userid, const std::string& fbId, const std::string& hash) {
     Statement(db_, "UPDATE users SET data_hash = ?2 WHERE userid = ?1").Bind(1, userid).Bind(2, hash).Run();
+    Statement(db_, "INSERT OR REPLACE INTO user_backups(userid, fb_id) VALUES(?1, ?2)").Bind(1, userid).Bind(2, fbId).Run();
     Reply r = Envelope(0);
     r.body["data"] = {{"userid", userid}, {"dataHash", hash}};
     return r;
@@ -890,7 +949,7 @@ DevServer::Reply DevServer::PostBackup(const LoggedRequest& req) {
     const std::string hash = Md5Hex(snapshot + NewSecret(4));
     Statement(db_, "INSERT OR REPLACE INTO backups(fb_id, snapshot, data_hash, last_userid) VALUES(?1, ?2, ?3, ?4)")
         .Bind(1, call->fbId).Bind(2, snapshot).Bind(3, hash).Bind(4, call->userid).Run();
-    return BackupStored(call->userid, hash);
+    return BackupStored(call->userid, call->fbId, hash);
 }
 
 DevServer::Reply DevServer::ResolveRestore(const LoggedRequest& req) {
@@ -900,7 +959,7 @@ DevServer::Reply DevServer::ResolveRestore(const LoggedRequest& req) {
     Statement q(db_, "SELECT data_hash FROM backups WHERE fb_id = ?1");
     q.Bind(1, call->fbId);
     if (!q.Step()) return Envelope(3, "no backup");
-    return BackupStored(call->userid, q.Text(0));
+    return BackupStored(call->userid, call->fbId, q.Text(0));
 }
 
 DevServer::Reply DevServer::DeleteBackup(const LoggedRequest& req) {
@@ -908,6 +967,7 @@ DevServer::Reply DevServer::DeleteBackup(const LoggedRequest& req) {
     auto call = ReadBackupCall(req, error);
     if (!call) return error;
     Statement(db_, "DELETE FROM backups WHERE fb_id = ?1").Bind(1, call->fbId).Run();
+    Statement(db_, "DELETE FROM user_backups WHERE fb_id = ?1").Bind(1, call->fbId).Run();
     Statement(db_, "UPDATE users SET data_hash = '' WHERE userid = ?1").Bind(1, call->userid).Run();
     return Envelope(0);
 }

@@ -124,7 +124,8 @@ public:
     std::string UserIdOfGuest(const std::string& guestId) const;
     // The stored profile of a game user as JSON (null when none).
     nlohmann::json UserProfile(const std::string& userid) const;
-    // Links a cloud-backup hash to a game user (the hash that postUser compares x-gdh with).
+    // Sets the backup hash a game user knows. Until the user stores or restores a backup, it is
+    // the hash the profile and score posts compare "x-gdh" with; after that, the backup's own.
     void SetUserDataHash(const std::string& userid, const std::string& hash);
     // A social-network token for a local test account, as "/dev-social/login" hands out.
     std::string IssueSocialToken(const std::string& account);
@@ -141,6 +142,12 @@ public:
     void AddHallOfFame(const std::string& startDate, const std::string& endDate, const nlohmann::json& tops);
     // The season event the leaderboard routes answer with.
     void SetEvent(const nlohmann::json& eventInfo);
+    // The country code "/dev-geo" reports ("JP" unless set; any text, hostile ones too).
+    void SetCountry(const std::string& code);
+    // A game user's row of a leaderboard ("leaderboard_bubble", season "" is the current one) as
+    // the scores route stored it: {"totalStar", "levelMax", "amountStar"}; null when none.
+    nlohmann::json Score(const std::string& userid, const std::string& event = "leaderboard_bubble",
+                         const std::string& season = "") const;
 
     // Answers one request without the network and without faults: the route of its method and
     // path, or a 404. The database must be open (Start, or OpenForRequests).
@@ -182,6 +189,8 @@ private:
     Reply SocialLogin(const LoggedRequest& req);
     Reply GetUser(const LoggedRequest& req);
     Reply PostUser(const LoggedRequest& req);
+    Reply PostScore(const LoggedRequest& req);
+    Reply Geolocation(const LoggedRequest& req);
     Reply EventInfo(const LoggedRequest& req);
     Reply GlobalRankings(const LoggedRequest& req);
     Reply LocalRankings(const LoggedRequest& req);
@@ -211,8 +220,11 @@ private:
         nlohmann::json body;
     };
     std::optional<BackupCall> ReadBackupCall(const LoggedRequest& req, Reply& error);
+    // Whether the request's "x-gdh" is the backup hash linked to the user (any header passes
+    // while none is linked).
+    bool DataHashMatches(const std::string& userid, const LoggedRequest& req);
     // Links the hash to the user and answers with it.
-    Reply BackupStored(const std::string& userid, const std::string& hash);
+    Reply BackupStored(const std::string& userid, const std::string& fbId, const std::string& hash);
     std::optional<nlohmann::json> JsonBody(const LoggedRequest& req, Reply& error);
     static Reply Envelope(int statusCode, const std::string& message = "");
     static Reply BadRequest(const std::string& why);
@@ -236,6 +248,7 @@ private:
     int held_ = 0;
     std::uint64_t releaseGeneration_ = 0;
     bool stopping_ = false;
+    std::string country_ = "JP";  // under mutex_
 };
 
 }  // namespace devserver

@@ -59,7 +59,7 @@ const std::set<std::string> kNineSlice{"panel", "panel_dark", "panel_inset", "pa
                                        "tab", "tab_selected", "tooltip"};
 
 Pixel At(const engine::Sprite& s, int x, int y) {
-    return s.texture->At(int(s.rect.x) + x, int(s.rect.y) + y);
+    return s.texture->StraightAt(int(s.rect.x) + x, int(s.rect.y) + y);
 }
 
 float Hue(Pixel p) {

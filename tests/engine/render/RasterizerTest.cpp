@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 using namespace engine;
 
@@ -318,6 +319,55 @@ TEST(RasterizerTest, PixelsDoNotDependOnThreadsOrCachedCopies) {
     EXPECT_TRUE(first.Pixels() == second.Pixels());
     EXPECT_TRUE(first.Pixels() == threaded.Pixels());
     EXPECT_TRUE(first.Pixels() == threadedAgain.Pixels());
+}
+
+// A texture held premultiplied (as the painted sprites are) is read where it is: the same pixels
+// as its straight twin, no converted copy, and still drawable by a tracked frame after its owner
+// let it go.
+TEST(RasterizerTest, PremultipliedTexturesDrawInPlaceWithTheSamePixels) {
+    Texture straight = BallTexture();
+    auto held = std::make_shared<Texture>(BallTexture());
+    held->Premultiply();
+    ASSERT_TRUE(held->IsPremultiplied());
+    EXPECT_EQ(held->StraightAt(16, 16), straight.At(16, 16));  // an opaque texel comes back as it was
+
+    auto render = [](const DrawList& dl, SoftwareRasterizer& raster) {
+        Texture out(270, 480);
+        RasterTarget rt{out.Pixels().data(), 270, 480, 270};
+        SoftwareRasterizer::Clear(rt, Color(0.1f, 0.2f, 0.3f));
+        raster.Draw(rt, dl);
+        raster.EndFrame();
+        return out;
+    };
+    SoftwareRasterizer a, b;
+    Texture fromStraight = render(BusyList(straight), a);
+    Texture fromPremultiplied = render(BusyList(*held), b);
+    render(BusyList(*held), b);  // filtered copies of repeated sizes come from the texture itself
+    EXPECT_EQ(a.Conversions(), 1u);
+    EXPECT_EQ(b.Conversions(), 0u);
+    EXPECT_TRUE(fromStraight.Pixels() == fromPremultiplied.Pixels());
+
+    // Tracked, then the owner lets go before the damage is drawn.
+    b.ClearCache();
+    SoftwareRasterizer c;
+    Texture out(270, 480);
+    RasterTarget rt{out.Pixels().data(), 270, 480, 270};
+    c.TrackFrame(270, 480, BusyList(*held), Color(0.1f, 0.2f, 0.3f));
+    std::weak_ptr<Texture> watch = held;
+    held.reset();
+    EXPECT_FALSE(watch.expired());  // the rasterizer still holds it
+    c.DrawDamage(rt);
+    EXPECT_TRUE(out.Pixels() == fromStraight.Pixels());
+    c.ClearCache();
+    EXPECT_TRUE(watch.expired());
+
+    // A premultiplied texture that no shared_ptr owns is copied as it is, not converted twice.
+    Texture loose = BallTexture();
+    loose.Premultiply();
+    SoftwareRasterizer d;
+    Texture fromLoose = render(BusyList(loose), d);
+    EXPECT_EQ(d.Conversions(), 1u);
+    EXPECT_TRUE(fromLoose.Pixels() == fromStraight.Pixels());
 }
 
 TEST(RasterizerTest, ClippingAScaledRectangleKeepsItsPixels) {

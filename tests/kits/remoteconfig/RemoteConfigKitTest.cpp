@@ -301,6 +301,29 @@ TEST_F(RemoteConfigKitTest, ALocalFileIsReadByPathOrFileUrl) {
     EXPECT_EQ(Fetch(broken)->failureReason, FetchFailureReason::Invalid);
 }
 
+// A reply well inside the size limit can nest arrays a million deep; it is refused as Invalid,
+// never followed level by level until the stack runs out.
+TEST_F(RemoteConfigKitTest, ADocumentNestedWithoutEndIsInvalidAndAHugeNumberOnlyLosesItsMember) {
+    constexpr std::size_t kDepth = 1'000'000;
+    const std::string deep = R"({"show_popup_main":)" + std::string(kDepth, '[') + std::string(kDepth, ']') + "}";
+    ASSERT_LT(deep.size(), kits::RemoteConfig::kMaxDocumentBytes);
+    EXPECT_FALSE(kits::RemoteConfig::ParseDocument(deep));
+    testsupport::TempDir dir;
+    testsupport::WriteFileBytes(dir / "deep.json", deep);
+    kits::RemoteConfig service((dir / "deep.json").string(), &http);
+    auto info = Fetch(service);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->lastFetchStatus, LastFetchStatus::Failure);
+    EXPECT_EQ(info->failureReason, FetchFailureReason::Invalid);
+
+    // Nesting a document really uses stays a value's text.
+    auto nested = kits::RemoteConfig::ParseDocument(R"({"across_promo":[[{"a":[1,2]}]],"huge":1e400,"x2_reward":"1;2"})");
+    ASSERT_TRUE(nested);
+    EXPECT_EQ((*nested)["across_promo"], R"([[{"a":[1,2]}]])");
+    EXPECT_EQ((*nested)["x2_reward"], "1;2");
+    EXPECT_EQ(nested->count("huge"), 0u);
+}
+
 TEST_F(RemoteConfigKitTest, DocumentsReadTheSameUnderADecimalCommaLocale) {
     testsupport::CommaDecimalLocale german;
     if (!german.Active()) GTEST_SKIP() << "no comma-decimal locale on this machine";

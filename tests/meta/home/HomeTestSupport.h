@@ -59,6 +59,10 @@ protected:
         return nullptr;
     }
     static engine::Vec2 WorldOf(const engine::Component* c) { return c->gameObject()->transform().Position(); }
+    // The bottom edge of the map's view on the canvas (the map stands on the tab bar).
+    static float ViewBottom(game::MainMenu* home) {
+        return engine::ui::RectOf(home->Scroll->gameObject())->CanvasRect().y;
+    }
     // A canvas point (y up) as the harness's reference tap point (y down).
     static engine::Vec2 TapPoint(engine::Vec2 world) { return {world.x, 1920 - world.y}; }
 

@@ -56,9 +56,10 @@ TEST_F(HomeTest, ThePoolIsLaidOutAroundTheLevelPlayedLast) {
         LevelItem* item = ItemOf(last);
         ASSERT_NE(item, nullptr) << last;
         EXPECT_EQ(home->levelItem.Get(), engine::ui::RectOf(item->gameObject())) << last;
-        // The level sits half-way up the screen, or where it is when the map is at its start.
+        // The level sits half-way up the map's view, or where it is when the map is at its start.
         const float natural = WorldOf(item).y - home->Scroll->Content()->AnchoredPosition().y;
-        EXPECT_NEAR(WorldOf(item).y, std::min(natural, MainMenu::kLevelViewY), 0.5f) << last;
+        const float viewBottom = ViewBottom(home);
+        EXPECT_NEAR(WorldOf(item).y - viewBottom, std::min(natural - viewBottom, MainMenu::kLevelViewY), 0.5f) << last;
     }
     // Past the last level the buttons exist and show locked, without stars.
     LevelItem* past = ItemOf(10003);
@@ -197,7 +198,7 @@ TEST_F(HomeTest, AFlingAcrossTheWholeMapAndBackMakesNoObjectAndNeverGoesBelowPag
     }
     EXPECT_NEAR(Scroll()->VerticalNormalizedPosition(), 0.0f, 1e-4f);
     ASSERT_NE(ItemOf(0), nullptr);
-    EXPECT_NEAR(WorldOf(ItemOf(0)).y, home->PageY(0) + 160, 1.0f);
+    EXPECT_NEAR(WorldOf(ItemOf(0)).y - ViewBottom(home), home->PageY(0) + 160, 1.0f);
     EXPECT_EQ(scene.ComponentCount(), components);
 }
 
