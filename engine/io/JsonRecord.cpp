@@ -459,22 +459,11 @@ void WarnJsonWriteFailed(const char* what) {
 
 namespace {
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // Four hex digits at p (with at least four bytes there); -1 when they are not.
 long Hex4(const char* p) {
-    long v = 0;
-    for (int k = 0; k < 4; ++k) {
-        const int d = HexDigit(p[k]);
-        if (d < 0) return -1;
-        v = v * 16 + d;
-    }
-    return v;
+    unsigned value = 0;
+    const auto r = std::from_chars(p, p + 4, value, 16);
+    return r.ec == std::errc() && r.ptr == p + 4 ? static_cast<long>(value) : -1;
 }
 
 // Writes the code point as UTF-8 at o; returns the end.
