@@ -142,7 +142,7 @@ TEST_F(SyncChoiceTest, EachChoiceDoesWhatItSays) {
         ASSERT_TRUE(Run([&] { return Popup() && Popup()->IsOpen(); }));
         for (const std::string& tap : c.taps) ASSERT_TRUE(Tap(tap)) << tap;
         Settle();
-        EXPECT_FALSE(Popup()->IsOpen());
+        EXPECT_FALSE(Popup() && Popup()->IsOpen());
         EXPECT_EQ(Data()->MaxLevelPlayed(), c.maxLevel);
         EXPECT_EQ(server.Backup(fb)["userData"]["levelMax"], c.cloudLevel);
         EXPECT_EQ(Authen()->IsUserGuest(), c.guest);
