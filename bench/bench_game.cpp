@@ -385,7 +385,7 @@ void BM_PaintSprites(benchmark::State& state) {
     }
     engine::Log::SetMinimumLevel(engine::LogLevel::Info);
 }
-BENCHMARK(BM_PaintSprites)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintSprites)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_SynthesiseSounds(benchmark::State& state) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
