@@ -25,6 +25,10 @@ void RegisterHomeScreens() {
         return BuildNoticePopup(scene, parent, "UnlockPreviousLevelPopup", "LevelLockedTitle_Name",
                                 "LevelLockedContent_Name", "icon_lock");
     });
+    RegisterMenu(GlobalInfo::UILevelUnavailablePopup, [](engine::Scene& scene, engine::GameObject* parent) {
+        return BuildNoticePopup(scene, parent, "LevelUnavailablePopup", "LevelUnavailableTitle_Name",
+                                "LevelUnavailableContent_Name", "ball_question");
+    });
 }
 
 }  // namespace game
