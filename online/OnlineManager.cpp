@@ -102,6 +102,10 @@ std::string OnlineManager::GetBubbleURL(std::string_view pathTemplate, std::init
     return Vorn_Server::FormatUrl(engine::Settings::I().GetString(kGameUrlSetting), pathTemplate, args);
 }
 
+void OnlineManager::StopConnectServer() {
+    if (UWRManager::IsInstanceValid()) UWRManager::I()->StopAllUWR();
+}
+
 void OnlineManager::GetProfile(std::function<void()> callback) {
     if (!mData) return;
     UWRManager::I()->GetJsonData(

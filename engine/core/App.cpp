@@ -89,6 +89,11 @@ bool AppOptions::Parse(int argc, const char* const* argv, AppOptions& out, std::
         } else if (arg == "--data-dir") {
             const char* v = value("--data-dir");
             if (!v) return false;
+            // An empty name would quietly mean the default folder, the player's own progress.
+            if (!*v) {
+                error = "--data-dir needs a folder name (it was empty)";
+                return false;
+            }
             out.dataDir = v;
         } else if (arg == "--frames") {
             const char* v = value("--frames");
@@ -109,10 +114,18 @@ bool AppOptions::Parse(int argc, const char* const* argv, AppOptions& out, std::
         } else if (arg == "--script") {
             const char* v = value("--script");
             if (!v) return false;
+            if (!*v) {
+                error = "--script needs a file name (it was empty)";
+                return false;
+            }
             out.script = v;
         } else if (arg == "--screenshot") {
             const char* v = value("--screenshot");
             if (!v) return false;
+            if (!*v) {
+                error = "--screenshot needs a file name (it was empty)";
+                return false;
+            }
             out.screenshot = v;
         } else if (arg == "--set") {
             const char* v = value("--set");

@@ -321,7 +321,10 @@ BottomPanel* BuildBottomPanel(GameObject* homeRoot) {
     for (GameObject* child : mainContent) child->SetParent(main->gameObject(), false);
     // The map's view is shorter by the bar: the threshold above it, past which a page is
     // recycled to below, stays as far from the laid-out pool as it was on a full-height view.
-    if (MainMenu* home = homeRoot->GetComponent<MainMenu>())
+    // The root may be the home screen's content holder rather than the screen's own object.
+    MainMenu* home = nullptr;
+    for (GameObject* g = homeRoot; g && !home; g = g->Parent()) home = g->GetComponent<MainMenu>();
+    if (home)
         if (engine::ui::RectTransform* top = home->Top.Get())
             top->SetAnchoredPosition(top->AnchoredPosition() + Vec2{0, kBarHeight});
 
