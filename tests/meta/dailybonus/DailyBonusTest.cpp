@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,10 @@ protected:
     bool Shown(const engine::Handle<engine::ui::Button>& b) const {
         return b.Get() && b.Get()->gameObject()->ActiveInHierarchy();
     }
+    // Writes the picture under docs/ when ZEP_DOC_PICTURES names the repository (to refresh them).
+    void Picture(const char* name) {
+        if (const char* root = std::getenv("ZEP_DOC_PICTURES")) game_.Screenshot(std::string(root) + "/docs/" + name);
+    }
     // Waits for the coin effect to finish.
     void Settle() {
         game_.StepUntil([] { return !CanvasManager::IsSpecificUIShown(std::string(GlobalInfo::UICoinFlyPopup)); }, 5);
@@ -178,6 +183,8 @@ TEST_F(DailyBonusPopupTest, ASubscriberClaimsTheBigDayTwiceOverWithItsSpecialRew
     EXPECT_TRUE(Shown(popup->RecoverAdsButton));
     EXPECT_TRUE(Shown(popup->RecoverSubscriptionButton));
     EXPECT_FALSE(popup->Busy());
+    game_.StepSeconds(1);
+    Picture("dailybonus/dailybonus-recover.png");
     // A grant for a day already claimed pays nothing.
     EXPECT_FALSE(GrantDailyBonusDay(6, false, false));
     EXPECT_EQ(data_->Coin(), coins + 600);
