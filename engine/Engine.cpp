@@ -21,6 +21,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 namespace engine {
 namespace {
 std::unique_ptr<ScriptRunner>& Script() {
@@ -34,11 +36,39 @@ bool StartServices(App& app) {
 
     // Settings: the shipped file, then the environment, then --set.
     auto& settings = Settings::I();
-    settings.LoadFile((Resources::Root() / "settings.json").string());
+    const std::string settingsFile = (Resources::Root() / "settings.json").string();
+    settings.LoadFile(settingsFile);
     settings.ApplyEnvironment();
-    for (auto& [key, value] : options.settings) settings.Set(key, value);
+    for (auto& [key, value] : options.settings) {
+        if (!settings.IsKnown(key)) {
+            std::string known;
+            for (const std::string& name : settings.FileKeys()) known += (known.empty() ? "" : ", ") + name;
+            Log::Error("--set {}: there is no such setting; {} has these: {}", key, settingsFile, known);
+            app.Quit(kOptionErrorExitCode);
+            return false;
+        }
+        settings.Set(key, value);
+    }
 
-    if (!options.dataDir.empty()) DataFolder::SetOverride(options.dataDir);
+    if (!options.dataDir.empty()) {
+        DataFolder::SetOverride(options.dataDir);
+        // The person asked for this folder: saving anywhere else (the player's own progress)
+        // would be worse than not starting.
+        const auto folder = DataFolder::Path();
+        if (!DataFolder::CreateFolder(folder) || ::access(folder.c_str(), R_OK | W_OK | X_OK) != 0) {
+            Log::Error("--data-dir {}: the folder cannot be created or written to", options.dataDir);
+            app.Quit(kOptionErrorExitCode);
+            return false;
+        }
+    }
+    // A picture asked for must be possible before the run, not found impossible at its end.
+    if (!options.screenshot.empty()) {
+        if (auto problem = Renderer::ScreenshotProblem(options.screenshot)) {
+            Log::Error("--screenshot {} cannot be written: {}", options.screenshot, *problem);
+            app.Quit(kOptionErrorExitCode);
+            return false;
+        }
+    }
     Device::SetDataFolder(DataFolder::Path());
     DataFolder::RemoveLeftoverTemporaryFiles();
 
@@ -78,12 +108,23 @@ bool StartServices(App& app) {
             app.Quit(ScriptRunner::kErrorExitCode);
             return false;
         }
+        for (const ScriptCommand& c : runner->Commands()) {
+            if (c.kind != ScriptCommand::Kind::Screenshot) continue;
+            if (auto problem = Renderer::ScreenshotProblem(c.path)) {
+                Log::Error("{}:{}: screenshot {} cannot be written: {}", options.script, c.line, c.path, *problem);
+                app.Quit(ScriptRunner::kErrorExitCode);
+                return false;
+            }
+        }
         runner->SetScreenshotHandler([](const std::string& path) { return Renderer::I().SaveScreenshot(path); });
         runner->Start();
     }
     if (!options.screenshot.empty()) {
         std::string path = options.screenshot;
-        app.AddShutdownHook([path] { Renderer::I().SaveScreenshot(path); });
+        // A run whose picture could not be written did not do what it was asked.
+        app.AddShutdownHook([&app, path] {
+            if (!Renderer::I().SaveScreenshot(path) && app.ExitCode() == 0) app.Quit(kScreenshotFailedExitCode);
+        });
     }
     // A headless run with no picture to take never needs its frames drawn.
     bool pictures = !options.screenshot.empty();

@@ -7,7 +7,12 @@ namespace engine {
 
 class App;
 
-// Returns false when the game cannot run (a broken script, say); the reason is logged.
+// The exit codes of a run that could not do what its options asked.
+inline constexpr int kOptionErrorExitCode = 2;         // an unknown setting, an unusable folder
+inline constexpr int kScreenshotFailedExitCode = 3;    // the --screenshot picture was not written
+
+// Returns false when the game cannot run (a broken script, an unknown --set key, a --data-dir
+// or --screenshot that cannot be used); the reason is logged and the app's exit code set.
 bool StartServices(App& app);
 
 }  // namespace engine

@@ -75,9 +75,23 @@ void GameManager::StartGame() {
         board->LevelIndex = RequestedLevelIndex;
         board->gameObject()->SetActive(true);
         sSession = std::make_unique<LevelSession>(*board, menu);
-        if (!board->LoadLevel()) engine::Log::Error("level {} could not be loaded", RequestedLevelIndex + 1);
+        if (!board->LoadLevel()) {
+            engine::Log::Error("level {} could not be loaded", RequestedLevelIndex + 1);
+            // The player is told and taken home instead of waiting on an empty board. A frame
+            // later, so that whoever started the level (the pre-play popup closing the home
+            // screen, a replay closing its popup) has finished first.
+            StartCoroutine(ReturnHomeAfterFailedLoad(sStartGameCount + 1));
+        }
     }
     ++sStartGameCount;
+}
+
+engine::Task GameManager::ReturnHomeAfterFailedLoad(int startCount) {
+    co_await engine::NextFrame{};
+    // Another level started meanwhile: that one is what the player now sees.
+    if (sStartGameCount != startCount) co_return;
+    LeaveLevelForHome();
+    CanvasManager::Push(std::string(GlobalInfo::UILevelUnavailablePopup));
 }
 
 void GameManager::StopGame() {

@@ -102,6 +102,10 @@ std::string OnlineManager::GetBubbleURL(std::string_view pathTemplate, std::init
     return Vorn_Server::FormatUrl(engine::Settings::I().GetString(kGameUrlSetting), pathTemplate, args);
 }
 
+void OnlineManager::StopConnectServer() {
+    if (UWRManager::IsInstanceValid()) UWRManager::I()->StopAllUWR();
+}
+
 void OnlineManager::GetProfile(std::function<void()> callback) {
     if (!mData) return;
     UWRManager::I()->GetJsonData(
@@ -172,8 +176,9 @@ void OnlineManager::SendPlayerPost(const char* path, const std::string& body, st
 }
 
 void OnlineManager::OnDataHashNotMatch() {
-    // The home screen's conflict check downloads when it next opens; a snapshot held from before
-    // the other device's upload is never the one offered.
+    // Another device moved the cloud on. It is downloaded now (home, if it shows, offers the
+    // choice), and the home screen's check downloads it again when home next opens, so the choice
+    // is not lost while a level is on screen. A snapshot held from before is never the one offered.
     MainMenu::IsConflictDataServer = true;
     cloud_.reset();
     GetProfileBackup();
@@ -266,6 +271,10 @@ void OnlineManager::GetProfileBackup() {
 }
 
 void OnlineManager::SendBackupWrite(const std::string& path, const std::string& body, SyncCallback callback) {
+    // From the moment the device's side goes up, the held download is not what the cloud is to
+    // hold: it must not be offered again while the write is on its way (the home screen looks
+    // for a held conflict as soon as the sync popup closes).
+    cloud_.reset();
     auto shared = std::make_shared<SyncCallback>(std::move(callback));
     UWRManager::I()->PostJsonData(
         GetBubbleURL(path), body,
@@ -282,8 +291,6 @@ void OnlineManager::SendBackupWrite(const std::string& path, const std::string& 
             }
             if (ok) {
                 mData->ProfileHash = reply.data.dataHash;
-                // The cloud holds the device's progress now; an older download must not be offered.
-                cloud_.reset();
                 SaveNow();
             }
             if (*shared) (*shared)(ok);

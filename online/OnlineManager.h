@@ -191,6 +191,10 @@ public:
     // The player took the gift's rewards: it leaves the list and its deletion is queued.
     void AddToDeleteGift(const std::string& giftId);
 
+    // Stops every game-server request in flight (the home screen was hidden); none of their
+    // callbacks runs.
+    static void StopConnectServer();
+
     // The player's team name; "" when in no team.
     std::string TeamName() const { return mData ? mData->TeamName : std::string(); }
     const std::optional<OnlineDataSave>& Record() const { return mData; }

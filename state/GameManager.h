@@ -181,6 +181,8 @@ private:
     void LinkPopupChain();
     static void DropLevelSessions();
     engine::Task AutoSave();
+    // A level that could not be loaded: its screens close, the home screen and a notice open.
+    engine::Task ReturnHomeAfterFailedLoad(int startCount);
     engine::Task ShowAdsInter();
     void AfterReturnAdvert();
 

@@ -49,6 +49,7 @@ public:
     static constexpr std::string_view UIShopPopup = "Popup/ShopPopup";
     static constexpr std::string_view UIComingSoonPopup = "Popup/ComingSoonPopup";
     static constexpr std::string_view UIUnlockPreviousLevelPopup = "Popup/UnlockPreviousLevelPopup";
+    static constexpr std::string_view UILevelUnavailablePopup = "Popup/LevelUnavailablePopup";
     static constexpr std::string_view UIOutOfBubblesPopup = "Popup/OutOfBubblesPopup";
     static constexpr std::string_view UIRestoreSucceededPopup = "Popup/RestoreSucceededPopup";
     static constexpr std::string_view UIFreeCoinPopup = "Popup/FreeCoinPopup";

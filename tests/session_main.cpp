@@ -25,6 +25,7 @@
 #include "gameplay/ui/popups/PrePlayPopup.h"
 #include "meta/home/LevelItem.h"
 #include "meta/home/MainMenu.h"
+#include "framework/utility/Utility.h"
 
 #include <fmt/format.h>
 
@@ -379,6 +380,12 @@ bool RunHome(Recorder& rec, testsupport::GameHarness& game, const std::string& f
     game.Screenshot(folder + "/home-05-coin-fly.png");
     game.StepSeconds(0.3);
     game.Screenshot(folder + "/home-06-coins-counting.png");
+    // Back from level 30 with the wheel cooling down: the side columns hold the shop, the starter
+    // pack, the daily offer's countdown and the account on the left, the wheel's countdown and
+    // remove-ads on the right.
+    data->SetNextCasinoTime(game::Utility::GetCurrentTime().AddHours(5));
+    show(29, 29);
+    game.Screenshot(folder + "/home-07-side-buttons.png");
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -65,6 +66,11 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    // Whether the class has an Update / LateUpdate of its own (set when it is added): the frame
+    // calls only those that do. Unknown counts as yes.
+    bool updates_ = true;
+    bool lateUpdates_ = true;
+    std::uint64_t serial_ = 0;  // registration order in the scene
     std::vector<std::shared_ptr<TaskState>> tasks_;
 };
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -93,20 +94,46 @@ private:
 
 namespace engine {
 
+namespace detail {
+// True only when T's Update (LateUpdate) is the empty one of Component itself: no class between
+// them declares one. Anything unclear (an overload, a hidden or inaccessible one) counts as its own.
+template <typename T>
+constexpr bool InheritsEmptyUpdate() {
+    if constexpr (requires { &T::Update; })
+        return std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    else
+        return false;
+}
+template <typename T>
+constexpr bool InheritsEmptyLateUpdate() {
+    if constexpr (requires { &T::LateUpdate; })
+        return std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    else
+        return false;
+}
+}  // namespace detail
+
 template <typename T, typename... Args>
 T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
     auto component = std::make_shared<T>(std::forward<Args>(args)...);
     T* raw = component.get();
+    raw->updates_ = !detail::InheritsEmptyUpdate<T>();
+    raw->lateUpdates_ = !detail::InheritsEmptyLateUpdate<T>();
     AttachComponent(std::move(component));
     return raw;
 }
 
 template <typename T>
 T* GameObject::GetComponent() const {
-    for (auto& c : components_)
-        if (!c->IsDestroyed())
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    for (auto& c : components_) {
+        if (c->IsDestroyed()) continue;
+        // A component of exactly T (the usual case) is known by its type's name, without the
+        // cost of a cast through the class tree; anything else takes the cast.
+        const Component& component = *c;
+        if (typeid(component).name() == typeid(T).name()) return static_cast<T*>(c.get());
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
     return nullptr;
 }
 

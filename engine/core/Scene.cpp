@@ -37,7 +37,10 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
 }
 
 void Scene::Register(const std::shared_ptr<Component>& c) {
+    c->serial_ = nextSerial_++;
     components_.push_back(c);
+    if (c->updates_) updaters_.push_back(c);
+    if (c->lateUpdates_) lateUpdaters_.push_back(c);
     if (batchDepth_ > 0) pendingAwake_.push_back(c);
 }
 
@@ -66,6 +69,7 @@ void Scene::ActivateComponent(Component* c) {
     }
     if (c->destroyed_ || !c->enabled_ || c->enableCalled_ || !c->owner_->ActiveInHierarchy()) return;
     c->enableCalled_ = true;
+    if (!c->started_) toStart_.push_back({c->serial_, std::static_pointer_cast<Component>(c->shared_from_this())});
     c->OnEnable();
 }
 
@@ -78,30 +82,58 @@ void Scene::DeactivateComponent(Component* c) {
 }
 
 template <typename F>
-void Scene::ForEachLive(F&& f) {
+void Scene::ForEachLive(std::vector<std::weak_ptr<Component>>& list, F&& f) {
     // Components added while iterating join next frame; destroyed ones are skipped.
-    size_t n = components_.size();
-    for (size_t i = 0; i < n && i < components_.size(); ++i) {
-        auto c = components_[i].lock();
+    size_t n = list.size();
+    for (size_t i = 0; i < n && i < list.size(); ++i) {
+        auto c = list[i].lock();
         if (!c || c->destroyed_) continue;
         f(*c);
     }
 }
 
-void Scene::RunUpdate() {
-    ForEachLive([](Component& c) {
-        if (!c.started_ && c.enableCalled_) {
-            c.started_ = true;
-            c.Start();
+// Start runs, in registration order, for every component enabled and not yet started, as a walk
+// over all of them would: one enabled by a Start during the walk is started in the same walk
+// when it comes later in that order and was registered before the walk began, and next frame
+// otherwise.
+void Scene::RunStarts() {
+    if (toStart_.empty()) return;
+    const auto bySerial = [](const ToStart& a, const ToStart& b) { return a.serial < b.serial; };
+    std::vector<ToStart> work = std::move(toStart_);
+    toStart_.clear();
+    std::stable_sort(work.begin(), work.end(), bySerial);
+    const std::uint64_t limit = nextSerial_;
+    std::vector<ToStart> later;
+    for (std::size_t i = 0; i < work.size(); ++i) {
+        const std::uint64_t serial = work[i].serial;
+        if (auto c = work[i].component.lock(); c && !c->destroyed_ && !c->started_ && c->enableCalled_) {
+            c->started_ = true;
+            c->Start();
         }
-    });
-    ForEachLive([](Component& c) {
+        if (toStart_.empty()) continue;
+        std::vector<ToStart> added = std::move(toStart_);
+        toStart_.clear();
+        for (auto& a : added) {
+            if (a.serial > serial && a.serial < limit) {
+                auto at = std::upper_bound(work.begin() + static_cast<std::ptrdiff_t>(i) + 1, work.end(), a, bySerial);
+                work.insert(at, std::move(a));
+            } else {
+                later.push_back(std::move(a));
+            }
+        }
+    }
+    toStart_ = std::move(later);
+}
+
+void Scene::RunUpdate() {
+    RunStarts();
+    ForEachLive(updaters_, [](Component& c) {
         if (c.started_ && c.enableCalled_) c.Update();
     });
 }
 
 void Scene::RunLateUpdate() {
-    ForEachLive([](Component& c) {
+    ForEachLive(lateUpdaters_, [](Component& c) {
         if (c.started_ && c.enableCalled_) c.LateUpdate();
     });
 }
@@ -109,19 +141,19 @@ void Scene::RunLateUpdate() {
 void Scene::RunEndOfFrame() { tasks_.ResumeEndOfFrame(); }
 
 void Scene::NotifyPause(bool paused) {
-    ForEachLive([&](Component& c) {
+    ForEachLive(components_, [&](Component& c) {
         if (c.enableCalled_) c.OnApplicationPause(paused);
     });
 }
 
 void Scene::NotifyFocus(bool focused) {
-    ForEachLive([&](Component& c) {
+    ForEachLive(components_, [&](Component& c) {
         if (c.enableCalled_) c.OnApplicationFocus(focused);
     });
 }
 
 void Scene::NotifyQuit() {
-    ForEachLive([](Component& c) {
+    ForEachLive(components_, [](Component& c) {
         if (c.awoken_) c.OnApplicationQuit();
     });
 }
@@ -211,12 +243,12 @@ void Scene::ProcessDestroys() {
 void Scene::Compact() {
     if (!needsCompact_) return;
     needsCompact_ = false;
-    components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                     [](auto& w) {
-                                         auto c = w.lock();
-                                         return !c || c->destroyed_;
-                                     }),
-                      components_.end());
+    const auto gone = [](const std::weak_ptr<Component>& w) {
+        auto c = w.lock();
+        return !c || c->destroyed_;
+    };
+    for (auto* list : {&components_, &updaters_, &lateUpdaters_}) std::erase_if(*list, gone);
+    std::erase_if(toStart_, [&](const ToStart& t) { return gone(t.component); });
 }
 
 void Scene::Clear(bool includePersistent) {

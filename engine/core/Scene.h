@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Task.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -79,10 +80,22 @@ private:
     void DestroyComponentNow(Component* c);
     void Compact();
     template <typename F>
-    void ForEachLive(F&& f);
+    static void ForEachLive(std::vector<std::weak_ptr<Component>>& list, F&& f);
+    void RunStarts();
 
     std::vector<std::shared_ptr<GameObject>> roots_;
     std::vector<std::weak_ptr<Component>> components_;
+    // The components whose class has an Update / a LateUpdate, in registration order: the frame
+    // walks these, not every component.
+    std::vector<std::weak_ptr<Component>> updaters_;
+    std::vector<std::weak_ptr<Component>> lateUpdaters_;
+    // Enabled and not started yet, in any order (with the serial to sort them by).
+    struct ToStart {
+        std::uint64_t serial;
+        std::weak_ptr<Component> component;
+    };
+    std::vector<ToStart> toStart_;
+    std::uint64_t nextSerial_ = 0;
     std::vector<std::weak_ptr<Component>> pendingAwake_;
     std::vector<std::weak_ptr<Object>> pendingDestroy_;
     std::vector<GameObject*> persistent_;

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -18,8 +19,18 @@ Settings& Settings::I() {
 }
 
 bool Settings::LoadFile(const std::string& path) {
+    fileKeys_.clear();
+    fileRead_ = false;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        Log::Error("the settings file {} is missing; every setting keeps its built-in default", path);
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in) {
+        Log::Error("the settings file {} cannot be read; every setting keeps its built-in default", path);
+        return false;
+    }
     std::stringstream ss;
     ss << in.rdbuf();
     auto parsed = ParseJsonText(ss.str());
@@ -27,7 +38,9 @@ bool Settings::LoadFile(const std::string& path) {
         Log::Error("settings file {} is not a JSON object; using defaults", path);
         return false;
     }
+    fileRead_ = true;
     for (auto& [key, value] : parsed->items()) {
+        fileKeys_.insert(key);
         if (value.is_string())
             values_[key] = value.get<std::string>();
         else if (value.is_boolean())
@@ -47,9 +60,13 @@ std::string Settings::EnvName(std::string_view key) {
 }
 
 void Settings::ApplyEnvironment() {
-    for (auto& [key, value] : values_)
-        if (const char* env = std::getenv(EnvName(key).c_str())) value = env;
+    std::set<std::string, std::less<>> keys = fileKeys_;
+    for (const auto& entry : values_) keys.insert(entry.first);
+    for (const std::string& key : keys)
+        if (const char* env = std::getenv(EnvName(key).c_str())) values_[key] = env;
 }
+
+bool Settings::IsKnown(std::string_view key) const { return !fileRead_ || fileKeys_.find(key) != fileKeys_.end(); }
 
 std::string Settings::GetString(std::string_view key, std::string_view fallback) const {
     auto it = values_.find(key);

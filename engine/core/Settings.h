@@ -1,10 +1,12 @@
 #pragma once
 // Game settings (server addresses, keys, switches): resources/settings.json, then ZEPPORINE_*
 // environment variables, then `--set key=value` on the command line, each overriding the last.
-// A key "server_url" is overridden by the variable ZEPPORINE_SERVER_URL.
+// A key "server_url" is overridden by the variable ZEPPORINE_SERVER_URL. The file names every
+// setting there is; the environment and `--set` may only change those.
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -14,10 +16,16 @@ class Settings {
 public:
     static Settings& I();
 
-    // Reads a flat JSON object; a missing file is fine, a broken one is reported and skipped.
+    // Reads a flat JSON object; a missing or broken one is reported and skipped (every setting
+    // then keeps its built-in default).
     bool LoadFile(const std::string& path);
-    // Applies ZEPPORINE_<KEY> for every known key.
+    // Applies ZEPPORINE_<KEY> for every key the file names or that is already set.
     void ApplyEnvironment();
+    // True when the file read last named the key (with any value, null too), or when no file
+    // could be read, so that nothing can be checked.
+    bool IsKnown(std::string_view key) const;
+    // The keys the file read last named, in order; empty when none was read.
+    const std::set<std::string, std::less<>>& FileKeys() const { return fileKeys_; }
     void Set(std::string key, std::string value) { values_[std::move(key)] = std::move(value); }
     void Clear() { values_.clear(); }
 
@@ -31,6 +39,8 @@ public:
 
 private:
     std::map<std::string, std::string, std::less<>> values_;
+    std::set<std::string, std::less<>> fileKeys_;
+    bool fileRead_ = false;
 };
 
 }  // namespace engine

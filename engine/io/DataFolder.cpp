@@ -174,12 +174,14 @@ std::optional<std::string> DataFolder::ReadFile(const fs::path& path) {
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
             Log::Warning("cannot read {}: not a regular file", file.string());
         } else {
-            std::string bytes;
-            bytes.reserve(static_cast<std::size_t>(st.st_size));
-            char buf[65536];
+            // Read straight into the string; one byte more than the size, so that the end is
+            // seen by the same read when the file did not grow meanwhile.
+            std::string bytes(static_cast<std::size_t>(st.st_size) + 1, '\0');
+            std::size_t length = 0;
             bool failed = false;
             for (;;) {
-                const ssize_t n = ::read(fd, buf, sizeof buf);
+                if (length == bytes.size()) bytes.resize(bytes.size() * 2);
+                const ssize_t n = ::read(fd, bytes.data() + length, bytes.size() - length);
                 if (n < 0) {
                     if (errno == EINTR) continue;
                     Log::Warning("cannot read {}: {}", file.string(), ErrnoText(errno));
@@ -187,8 +189,9 @@ std::optional<std::string> DataFolder::ReadFile(const fs::path& path) {
                     break;
                 }
                 if (n == 0) break;
-                bytes.append(buf, static_cast<std::size_t>(n));
+                length += static_cast<std::size_t>(n);
             }
+            bytes.resize(length);
             if (!failed) result = std::move(bytes);
         }
     } catch (const std::exception& e) {

@@ -7,6 +7,10 @@
 #include <cstring>
 #include <exception>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -200,6 +204,22 @@ constexpr auto kNeedsLook = [] {
     return table;
 }();
 
+#if defined(__SSE2__)
+// The sixteen bytes at s, and a bit for each one a JSON string cannot carry as it is: '"', '\',
+// a control character or a byte above ASCII (below 0x20 as a signed byte).
+struct Block16 {
+    __m128i bytes;
+    int special;
+};
+inline Block16 LoadBlock16(const unsigned char* s) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i special =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
+                     _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)));
+    return {v, _mm_movemask_epi8(special)};
+}
+#endif
+
 }  // namespace
 
 void WriteJsonString(JsonOut& out, std::string_view text) {
@@ -217,6 +237,23 @@ void WriteJsonString(JsonOut& out, std::string_view text) {
         char* const start = out.Reserve((blockEnd - i + 3) * kWorst);
         char* p = start;
         while (i < blockEnd) {
+#if defined(__SSE2__)
+            // Sixteen bytes at a time, copied whole (the room is there) and kept up to the first
+            // that is '"', '\', a control or above ASCII.
+            while (i + 16 <= blockEnd) {
+                const Block16 block = LoadBlock16(s + i);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(p), block.bytes);
+                if (block.special == 0) {
+                    i += 16;
+                    p += 16;
+                    continue;
+                }
+                const int plain = __builtin_ctz(static_cast<unsigned>(block.special));
+                i += static_cast<std::size_t>(plain);
+                p += plain;
+                break;
+            }
+#endif
             // Eight plain bytes at a time: none below 0x20, none above 0x7F, no '"' or '\'.
             while (i + 8 <= blockEnd) {
                 constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
@@ -416,6 +453,183 @@ void WarnJsonUnknownKeys(std::size_t count) {
 
 void WarnJsonWriteFailed(const char* what) {
     Log::Error("writing a JSON record as {} failed", what);
+}
+
+// --- the direct reader ------------------------------------------------------------------------
+
+namespace {
+
+// Four hex digits at p (with at least four bytes there); -1 when they are not.
+long Hex4(const char* p) {
+    unsigned value = 0;
+    const auto r = std::from_chars(p, p + 4, value, 16);
+    return r.ec == std::errc() && r.ptr == p + 4 ? static_cast<long>(value) : -1;
+}
+
+// Writes the code point as UTF-8 at o; returns the end.
+char* AppendUtf8(char* o, std::uint32_t cp) {
+    if (cp < 0x80) {
+        *o++ = static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        *o++ = static_cast<char>(0xC0 | (cp >> 6));
+        *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        *o++ = static_cast<char>(0xE0 | (cp >> 12));
+        *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        *o++ = static_cast<char>(0xF0 | (cp >> 18));
+        *o++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return o;
+}
+
+}  // namespace
+
+bool JsonCursor::ReadString(std::string& out) {
+    if (!Peek('"')) return false;
+    const auto* s = reinterpret_cast<const unsigned char*>(p_ + 1);
+    const auto* const e = reinterpret_cast<const unsigned char*>(end_);
+    // Decoded into a buffer kept per thread, with room for a whole block past the cursor so that
+    // plain bytes are copied a block at a time without looking where they end.
+    thread_local std::string buffer;
+    constexpr std::size_t kRoom = 32;
+    if (buffer.size() < 256) buffer.resize(256);
+    char* begin = buffer.data();
+    char* o = begin;
+    for (;;) {
+        if (static_cast<std::size_t>(buffer.size() - static_cast<std::size_t>(o - begin)) < kRoom) {
+            // What is left of the text bounds the string, so one step is enough for a long one.
+            const std::size_t used = static_cast<std::size_t>(o - begin);
+            buffer.resize(std::max(buffer.size() * 2, used + static_cast<std::size_t>(e - s) + kRoom));
+            begin = buffer.data();
+            o = begin + used;
+        }
+#if defined(__SSE2__)
+        // Sixteen bytes at a time up to the first that is '"', '\', a control or above ASCII.
+        if (e - s >= 16) {
+            const Block16 block = LoadBlock16(s);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), block.bytes);
+            if (block.special == 0) {
+                s += 16;
+                o += 16;
+                continue;
+            }
+            const int plain = __builtin_ctz(static_cast<unsigned>(block.special));
+            s += plain;
+            o += plain;
+        }
+#endif
+        if (s >= e) return false;  // the text ends inside the string
+        const unsigned char b = *s;
+        if (!kNeedsLook[b]) {
+            *o++ = static_cast<char>(b);
+            ++s;
+            continue;
+        }
+        if (b == '"') break;
+        if (b >= 0x80) {
+            const std::size_t len = Utf8SequenceLength(s, 0, static_cast<std::size_t>(e - s));
+            if (len == 0) return false;  // not UTF-8: the tree reader refuses it
+            std::memcpy(o, s, len);
+            o += len;
+            s += len;
+            continue;
+        }
+        if (b != '\\') return false;  // a control character must be escaped
+        if (e - s < 2) return false;
+        const char c = static_cast<char>(s[1]);
+        s += 2;
+        switch (c) {
+            case '"': *o++ = '"'; break;
+            case '\\': *o++ = '\\'; break;
+            case '/': *o++ = '/'; break;
+            case 'b': *o++ = '\b'; break;
+            case 'f': *o++ = '\f'; break;
+            case 'n': *o++ = '\n'; break;
+            case 'r': *o++ = '\r'; break;
+            case 't': *o++ = '\t'; break;
+            case 'u': {
+                if (e - s < 4) return false;
+                long cp = Hex4(reinterpret_cast<const char*>(s));
+                if (cp < 0) return false;
+                s += 4;
+                if (cp >= 0xDC00 && cp <= 0xDFFF) return false;  // a low surrogate alone
+                if (cp >= 0xD800 && cp <= 0xDBFF) {
+                    if (e - s < 6 || s[0] != '\\' || s[1] != 'u') return false;
+                    const long low = Hex4(reinterpret_cast<const char*>(s + 2));
+                    if (low < 0xDC00 || low > 0xDFFF) return false;
+                    s += 6;
+                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                }
+                o = AppendUtf8(o, static_cast<std::uint32_t>(cp));
+                break;
+            }
+            default: return false;
+        }
+    }
+    out.assign(begin, static_cast<std::size_t>(o - begin));
+    p_ = reinterpret_cast<const char*>(s + 1);
+    // Keep room for a save file's record, not for whatever the largest text ever was.
+    if (buffer.size() > (std::size_t{16} << 20)) std::string().swap(buffer);
+    return true;
+}
+
+bool JsonCursor::ReadNumber(Number& out) {
+    const char* const start = p_;
+    const char* q = p_;
+    const bool negative = q < end_ && *q == '-';
+    if (negative) ++q;
+    if (q >= end_) return false;
+    if (*q == '0') {
+        ++q;
+    } else if (*q >= '1' && *q <= '9') {
+        while (q < end_ && *q >= '0' && *q <= '9') ++q;
+    } else {
+        return false;
+    }
+    bool fractional = false;
+    if (q < end_ && *q == '.') {
+        ++q;
+        if (q >= end_ || *q < '0' || *q > '9') return false;
+        while (q < end_ && *q >= '0' && *q <= '9') ++q;
+        fractional = true;
+    }
+    if (q < end_ && (*q == 'e' || *q == 'E')) {
+        ++q;
+        if (q < end_ && (*q == '+' || *q == '-')) ++q;
+        if (q >= end_ || *q < '0' || *q > '9') return false;
+        while (q < end_ && *q >= '0' && *q <= '9') ++q;
+        fractional = true;
+    }
+    if (fractional) {
+        // Correctly rounded, as the tree reader's strtod; a value out of the double's range is
+        // left to the tree reader, which says so.
+        const auto r = std::from_chars(start, q, out.d);
+        if (r.ec != std::errc() || r.ptr != q) return false;
+        out.kind = NumberKind::Float;
+    } else if (negative) {
+        const auto r = std::from_chars(start, q, out.i);
+        if (r.ec != std::errc() || r.ptr != q) return false;  // beyond 64 bits
+        out.kind = NumberKind::Signed;
+    } else {
+        const auto r = std::from_chars(start, q, out.u);
+        if (r.ec != std::errc() || r.ptr != q) return false;
+        out.kind = NumberKind::Unsigned;
+    }
+    p_ = q;
+    return true;
+}
+
+bool FastReadFloat(const JsonCursor::Number& n, double& out) {
+    switch (n.kind) {
+        case JsonCursor::NumberKind::Unsigned: out = static_cast<double>(n.u); return true;
+        case JsonCursor::NumberKind::Signed: out = static_cast<double>(n.i); return true;
+        case JsonCursor::NumberKind::Float: out = n.d; return std::isfinite(n.d);
+    }
+    return false;
 }
 
 }  // namespace detail

@@ -51,6 +51,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -197,7 +198,9 @@ template <typename T>
 std::string ToJson(const T& value);
 
 // Reads text into value (see the rules at the top). False, with a warning and value untouched,
-// when the text is not JSON or its top level is not an object.
+// when the text is not JSON or its top level is not an object. A text as this game writes it is
+// read straight into the value, with no parsed tree in between (the save at start-up); the
+// result is the same either way.
 template <JsonObjectType T>
 bool FromJson(std::string_view text, T& value);
 
@@ -546,6 +549,212 @@ bool ReadValue(const OrderedJson& json, T& value) {
     }
 }
 
+// --- the direct reader ------------------------------------------------------------------------
+//
+// Reads a text straight into a record, with no parsed tree in between: the way every text this
+// game writes is read back. It takes only what it can read exactly as the tree reader above
+// would, and gives up on anything else (a syntax error, a field of the wrong type, an unknown,
+// repeated or reordered key, a number it cannot read exactly, a raw JSON field), before saying
+// or counting anything: the caller then reads the whole text again through the tree, which
+// reports it. Keys are taken in the order the fields are listed, any of them missing, which is
+// how every older or newer record this game wrote looks.
+
+class JsonCursor {
+public:
+    explicit JsonCursor(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+    void SkipSpace() {
+        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
+    bool AtEnd() const { return p_ == end_; }
+    bool Peek(char c) const { return p_ < end_ && *p_ == c; }
+    // Skips white space, then c.
+    bool Take(char c) {
+        SkipSpace();
+        if (!Peek(c)) return false;
+        ++p_;
+        return true;
+    }
+    template <std::size_t N>
+    bool TakeLiteral(const char (&literal)[N]) {
+        if (static_cast<std::size_t>(end_ - p_) < N - 1 || std::memcmp(p_, literal, N - 1) != 0) return false;
+        p_ += N - 1;
+        return true;
+    }
+    bool TakeNull() { return TakeLiteral("null"); }
+
+    // A JSON string at the cursor, unescaped, checked to be UTF-8 as the tree reader checks it.
+    bool ReadString(std::string& out);
+    // A JSON number at the cursor: an integer that fits 64 bits (kind Unsigned when it has no
+    // minus sign, Signed when it has), or a number with a fraction or an exponent (kind Float).
+    enum class NumberKind { Unsigned, Signed, Float };
+    struct Number {
+        NumberKind kind = NumberKind::Unsigned;
+        std::uint64_t u = 0;
+        std::int64_t i = 0;
+        double d = 0.0;
+    };
+    bool ReadNumber(Number& out);
+
+private:
+    const char* p_;
+    const char* end_;
+};
+
+bool FastReadFloat(const JsonCursor::Number& n, double& out);
+
+template <typename T>
+bool FastRead(JsonCursor& in, T& value);
+
+// An element, a value or a key: null stands for the default value where the tree reader takes
+// it so (list elements, dictionary values).
+template <typename T>
+bool FastReadOrDefault(JsonCursor& in, T& value) {
+    in.SkipSpace();
+    if (in.TakeNull()) {
+        value = T{};
+        return true;
+    }
+    return FastRead(in, value);
+}
+
+template <typename T>
+bool FastReadRecord(JsonCursor& in, T& record) {
+    if (!in.Take('{')) return false;
+    in.SkipSpace();
+    bool atKey = !in.Peek('}');
+    bool ok = true;
+    ZepRecordVisit(static_cast<const T*>(nullptr), [&](const char*, const auto& quotedKey, auto member) {
+        if (!ok || !atKey || !in.TakeLiteral(quotedKey)) return;  // this field is missing here
+        in.SkipSpace();
+        if (!in.TakeNull() && !FastRead(in, record.*member)) {
+            ok = false;
+            return;
+        }
+        atKey = in.Take(',');
+        if (atKey) in.SkipSpace();
+    });
+    // Anything left (an unknown key, one out of order or twice, a comma before the brace) is the
+    // tree reader's.
+    return ok && !atKey && in.Take('}');
+}
+
+template <typename T>
+bool FastRead(JsonCursor& in, T& value) {
+    in.SkipSpace();
+    if constexpr (std::is_same_v<T, bool>) {
+        if (in.TakeLiteral("true")) {
+            value = true;
+            return true;
+        }
+        if (in.TakeLiteral("false")) {
+            value = false;
+            return true;
+        }
+        return false;
+    } else if constexpr (std::is_enum_v<T> || IsPlainInteger<T>()) {
+        using U = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+        JsonCursor::Number n;
+        if (!in.ReadNumber(n) || n.kind == JsonCursor::NumberKind::Float) return false;
+        if constexpr (std::is_signed_v<U>) {
+            if (n.kind == JsonCursor::NumberKind::Unsigned) {
+                if (n.u > static_cast<std::uint64_t>(std::numeric_limits<U>::max())) return false;
+                value = static_cast<T>(static_cast<U>(n.u));
+            } else {
+                if (n.i < std::numeric_limits<U>::min() || n.i > std::numeric_limits<U>::max()) return false;
+                value = static_cast<T>(static_cast<U>(n.i));
+            }
+        } else {
+            if (n.kind != JsonCursor::NumberKind::Unsigned || n.u > std::numeric_limits<U>::max()) return false;
+            value = static_cast<T>(static_cast<U>(n.u));
+        }
+        return true;
+    } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
+        JsonCursor::Number n;
+        double d = 0.0;
+        if (!in.ReadNumber(n) || !FastReadFloat(n, d)) return false;
+        if constexpr (std::is_same_v<T, float>) {
+            if (std::fabs(d) >= 0x1.ffffffp127) return false;  // beyond the float's range
+            value = static_cast<float>(d);
+        } else {
+            value = d;
+        }
+        return true;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return in.ReadString(value);
+    } else if constexpr (std::is_same_v<T, OrderedJson>) {
+        return false;  // raw values go through the tree
+    } else if constexpr (IsVector<T>::value) {
+        if (!in.Take('[')) return false;
+        T list;
+        if (in.Take(']')) {
+            value = std::move(list);
+            return true;
+        }
+        do {
+            typename T::value_type element{};
+            if (!FastReadOrDefault(in, element)) return false;
+            list.push_back(std::move(element));
+        } while (in.Take(','));
+        if (!in.Take(']')) return false;
+        value = std::move(list);
+        return true;
+    } else if constexpr (IsOptional<T>::value) {
+        typename T::value_type inner = value ? *value : typename T::value_type{};
+        if (!FastRead(in, inner)) return false;
+        value = std::move(inner);
+        return true;
+    } else if constexpr (IsDict<T>::value) {
+        // Exactly {"_keys":[...],"_values":[...]} with as many values as keys, as written.
+        if (!in.Take('{')) return false;
+        in.SkipSpace();
+        if (!in.TakeLiteral("\"_keys\"") || !in.Take(':')) return false;
+        // A null key is a mismatch the tree reader reports, so keys are read without defaults.
+        std::vector<typename T::key_type> keys;
+        if (!in.Take('[')) return false;
+        if (!in.Take(']')) {
+            do {
+                typename T::key_type key{};
+                if (!FastRead(in, key)) return false;
+                keys.push_back(std::move(key));
+            } while (in.Take(','));
+            if (!in.Take(']')) return false;
+        }
+        if (!in.Take(',')) return false;
+        in.SkipSpace();
+        if (!in.TakeLiteral("\"_values\"") || !in.Take(':') || !in.Take('[')) return false;
+        T dict;
+        dict.Reserve(keys.size());
+        std::size_t n = 0;
+        if (!in.Take(']')) {
+            do {
+                typename T::mapped_type mapped{};
+                if (n >= keys.size() || !FastReadOrDefault(in, mapped)) return false;
+                dict.Set(keys[n++], std::move(mapped));
+            } while (in.Take(','));
+            if (!in.Take(']')) return false;
+        }
+        if (n != keys.size() || !in.Take('}')) return false;
+        value = std::move(dict);
+        return true;
+    } else if constexpr (JsonRecordType<T>) {
+        return FastReadRecord(in, value);
+    } else {
+        static_assert(kAlwaysFalse<T>, "this type cannot be read from JSON");
+        return false;
+    }
+}
+
+// The whole text into value through the direct reader; false (value in an unknown state) when
+// it gave up.
+template <JsonObjectType T>
+bool FastReadText(std::string_view text, T& value) {
+    JsonCursor in(text);
+    if (!FastRead(in, value)) return false;
+    in.SkipSpace();
+    return in.AtEnd();
+}
+
 }  // namespace detail
 
 template <typename T>
@@ -596,6 +805,15 @@ bool FromJsonValue(const OrderedJson& json, T& value) {
 
 template <JsonObjectType T>
 bool FromJson(std::string_view text, T& value) {
+    // Texts this game wrote read directly; anything else is read, and reported, through the tree.
+    try {
+        T result = value;
+        if (detail::FastReadText(text, result)) {
+            value = std::move(result);
+            return true;
+        }
+    } catch (...) {
+    }
     std::string error;
     auto parsed = ParseJsonText(text, &error);
     if (!parsed) {

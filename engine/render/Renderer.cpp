@@ -14,6 +14,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include <unistd.h>
+
 namespace engine {
 namespace {
 constexpr int kMaxTargetSide = 8192;
@@ -462,14 +464,34 @@ Texture Renderer::CaptureWindow() {
     return t;
 }
 
+std::optional<std::string> Renderer::ScreenshotProblem(const std::string& path) {
+    namespace fs = std::filesystem;
+    if (path.empty()) return "no file name was given";
+    std::error_code ec;
+    const fs::path file = fs::absolute(path, ec);
+    if (ec) return "the path cannot be resolved (" + ec.message() + ")";
+    if (fs::is_directory(file, ec)) return "it names a folder";
+    const fs::path folder = file.parent_path();
+    const fs::file_status status = fs::status(folder, ec);
+    if (!fs::exists(status)) return "the folder " + folder.string() + " does not exist";
+    if (!fs::is_directory(status)) return folder.string() + " is not a folder";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return "the folder " + folder.string() + " cannot be written to";
+    if (fs::exists(file, ec) && ::access(file.c_str(), W_OK) != 0) return "the file cannot be replaced";
+    return std::nullopt;
+}
+
 bool Renderer::SaveScreenshot(const std::string& path) {
+    if (auto problem = ScreenshotProblem(path)) {
+        Log::Error("screenshot {} cannot be written: {}", path, *problem);
+        return false;
+    }
     if (!surface_) {
         Log::Error("screenshot {}: nothing has been drawn", path);
         return false;
     }
     DrawPending();
     if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-        Log::Error("screenshot {}: {}", path, IMG_GetError());
+        Log::Error("screenshot {} cannot be written: {}", path, IMG_GetError());
         return false;
     }
     return true;

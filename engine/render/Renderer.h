@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,8 +81,12 @@ public:
     Pixel ReadPixel(int x, int y);
     // A copy of the last frame (0 x 0 when there is none).
     Texture Capture();
-    // Writes the last frame as PNG; false (and a log line) when there is no frame or it fails.
+    // Writes the last frame as PNG; false (and a log line saying why) when there is no frame or
+    // the file cannot be written.
     bool SaveScreenshot(const std::string& path);
+    // Why a picture could not be written at path (relative to the current folder): its folder is
+    // missing, not a folder or not writable, or the path names a folder. nullopt when it can be.
+    static std::optional<std::string> ScreenshotProblem(const std::string& path);
     // What the window shows, read back from its surface (0 x 0 outside Window mode).
     Texture CaptureWindow();
     // Pixels rasterised since Init, and the rectangles the last rasterisation drew (for tests

@@ -639,13 +639,13 @@ GameObject* BuildDailyBonusPopupNew(engine::Scene& scene, GameObject* parent) {
     popup->ClaimButton.Reset(kit::AddButton(panel, "ClaimButton", kit::ButtonColour::Green, "Claim_Name", {0.5f, 0},
                                             {0, 120}, {520, 160}));
     popup->RecoverAdsButton.Reset(kit::AddButton(panel, "RecoverAdsButton", kit::ButtonColour::Blue,
-                                                 "DailyBonusRecover_Name", {0.5f, 0}, {-230, 120}, {430, 160}, 46));
+                                                 "DailyBonusRecover_Name", {0.5f, 0}, {-230, 120}, {430, 160}, 42));
     auto* video = kit::AddImage(popup->RecoverAdsButton.Get()->gameObject(), "Video", "icon_video", {0, 0.5f},
-                                {24, 8}, {80, 80});
+                                {12, 8}, {68, 68});
     video->SetPreserveAspect(true);
     popup->RecoverSubscriptionButton.Reset(kit::AddButton(panel, "RecoverSubscriptionButton",
                                                           kit::ButtonColour::Orange, "DailyBonusRecoverVip_Name",
-                                                          {0.5f, 0}, {230, 120}, {430, 160}, 46));
+                                                          {0.5f, 0}, {230, 120}, {430, 160}, 42));
     GameObject* comeBack = kit::Node(panel, "AreaCombackTomorrow", {0.5f, 0}, {0, 120}, {880, 160});
     kit::AddImage(comeBack, "Back", "panel_header", {0.5f, 0.5f}, {0, 0}, {880, 150}, ImageType::Sliced);
     OutlinedText* countdown = kit::AddLabel(comeBack, "DailyBonusComeBack_Name", "", 44, engine::Color::White(),

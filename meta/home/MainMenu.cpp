@@ -14,10 +14,10 @@
 #include "meta/home/CoinBar.h"
 #include "meta/home/LevelItem.h"
 #include "meta/home/ScrollRectFaster.h"
+#include "meta/quest/QuestHelper.h"
 #include "meta/tabs/BottomPanel.h"
 #include "meta/tabs/TabPages.h"
-#include "monetisation/subscriptions/SubScriptionManager.h"
-#include "online/AuthenManager.h"
+#include "monetisation/ads/GameAds.h"
 #include "services/remoteconfig/GameRemoteConfig.h"
 
 #include "engine/assets/Templates.h"
@@ -126,9 +126,12 @@ GameObject* BuildPageLine(GameObject* content) {
 
 GameObject* BuildMainMenu(engine::Scene& scene, GameObject* parent) {
     auto* menu = CreateMenuRoot<MainMenu>(scene, parent, "MainMenu", eUILayer::Menu);
-    GameObject* root = menu->gameObject();
-    RectOf(kit::AddImage(root, "Background", "background_menu", {0.5f, 0.5f}, {0, 0}, {1080, 1920})->gameObject())
+    GameObject* menuRoot = menu->gameObject();
+    RectOf(kit::AddImage(menuRoot, "Background", "background_menu", {0.5f, 0.5f}, {0, 0}, {1080, 1920})->gameObject())
         ->Stretch();
+    // Everything but the background sits in the holder, which gives a banner its strip.
+    GameObject* root = kit::FillNode(menuRoot, "Holder");
+    menu->Holder.Reset(RectOf(root));
 
     // The map: a full-screen view whose content is the 834 pages laid end to end.
     GameObject* view = kit::FillNode(root, "Scroll");
@@ -164,20 +167,12 @@ GameObject* BuildMainMenu(engine::Scene& scene, GameObject* parent) {
     menu->Top.Reset(RectOf(kit::Node(root, "Top", {0.5f, 1}, {0, 2.5f * MainMenu::kPageHeight}, {10, 10})));
     menu->Bottom.Reset(RectOf(kit::Node(root, "Bottom", {0.5f, 0}, {0, -3.0f * MainMenu::kPageHeight}, {10, 10})));
 
-    // The side columns: empty until the home entry sequence gives them their buttons.
+    // The side columns of feature and offer buttons.
     GameObject* panels = kit::FillNode(root, "SidePanels");
     GameObject* left = kit::Node(panels, "LeftPanel", {0, 0.5f}, {kPanelInset, 80}, {200, 1000});
     GameObject* right = kit::Node(panels, "RightPanel", {1, 0.5f}, {-kPanelInset, 80}, {200, 1000});
     menu->LeftPanel.Reset(left);
     menu->RightPanel.Reset(right);
-    // The account: link the social-network account, or unlink it once linked.
-    engine::ui::Button* account = kit::AddButton(left, "ButtonFB", kit::ButtonColour::Blue, "Account_Name", {0.5f, 1},
-                                                 {0, 0}, {200, 110}, 40);
-    account->OnClick().Add([] {
-        const AuthenManager* authen = AuthenManager::IsInstanceValid() ? AuthenManager::I() : nullptr;
-        const bool linked = authen && authen->IsUserFacebook();
-        CanvasManager::Push(std::string(linked ? GlobalInfo::UIFBLogoutPopup : GlobalInfo::UIFBLoginPopup));
-    });
     auto* animator = panels->AddComponent<engine::ui::Animator>();
     engine::Handle<RectTransform> l(RectOf(left)), r(RectOf(right));
     auto slide = [l, r](float out, float seconds) {
@@ -231,9 +226,10 @@ GameObject* BuildMainMenu(engine::Scene& scene, GameObject* parent) {
     menu->ButtonQuickPlay.Reset(quick);
     menu->TextQuickPlay.Reset(quick->gameObject()->GetComponentInChildren<LocalizedText>(true));
     // The tester's button, only for a tester (preference "IsTestMode").
+    BuildSideButtons(menu, root, left, right);
     AddEditorMenuButton(root, {1, 1}, {-40, -60});
     if (GameManager::UseBubbleServer) menu->bottomPanel.Reset(BuildBottomPanel(root));
-    return root;
+    return menuRoot;
 }
 
 // ---- lifecycle -------------------------------------------------------------------------------
@@ -241,6 +237,9 @@ GameObject* BuildMainMenu(engine::Scene& scene, GameObject* parent) {
 void MainMenu::Awake() {
     if (sInstance && sInstance.Get() != this) engine::Log::Warning("a second home screen was made; the later one is used");
     sInstance.Reset(this);
+    // The weekend quest is read afresh, and its count within a level starts from nothing.
+    QuestHelper::Init();
+    QuestHelper::ResetCount();
 }
 
 void MainMenu::Start() {
@@ -255,36 +254,8 @@ void MainMenu::OnDestroy() {
     if (auto* b = ButtonFocus.Get()) b->OnClick().RemoveOwner(this);
     if (auto* b = ButtonQuickPlay.Get()) b->OnClick().RemoveOwner(this);
     focusTween_.Kill();
-}
-
-void MainMenu::Init(const UIParams& initParams) {
-    BaseUIMenu::Init(initParams);
-    if (engine::ui::Animator* panels = Animator.Get()) panels->Play("Normal");
-    IsMenuShowed = true;
-    WaitTime = 0;
-    // Every show redraws the whole map, which takes in whatever a level result changed.
-    NeedUpdate = false;
-    if (!setUp_)
-        SetUp();
-    else
-        UpdateMap();
-
-    // The subscription offer waits here for the player sent home by its level.
-    if (ForceBackToMainAndShowSub) {
-        ForceBackToMainAndShowSub = false;
-        SubScriptionManager* sub = SubScriptionManager::IsInstanceValid() ? SubScriptionManager::I() : nullptr;
-        const std::string offer(GlobalInfo::UISubScriptionPopup);
-        if (sub && sub->IsHaveSubScription()) {
-        } else if (engine::Templates::Has(MenuPath(offer))) {
-            GameManager::Push(offer);
-        } else {
-            engine::Log::Info("home: no subscription offer to show yet");
-        }
-    }
-    if constexpr (GameManager::UseBubbleServer) {
-        if (conflictCheck_.IsRunning()) StopCoroutine(conflictCheck_);
-        conflictCheck_ = StartCoroutine(CRCheckConflictDataServer());
-    }
+    RemoveListeners();
+    GameAds::OnRemoveAdsChanged().RemoveOwner(this);
 }
 
 void MainMenu::SetUp() {
@@ -348,6 +319,7 @@ void MainMenu::UpdateMap() {
     MoveLevelPositionToItem();
     ScrollToLevelPosition();
     scroll->StopMovement();
+    UpdateButtonCasinoState();
 }
 
 void MainMenu::LayOutPool(bool updateLevel) {
@@ -546,6 +518,7 @@ void MainMenu::Update() {
             if (clampIn_ < 0) scroll->SetMovementType(engine::ui::ScrollRect::Movement::Clamped);
         }
     }
+    if (IsCasinoReady) UpdateCasinoCountdown();
 }
 
 }  // namespace game

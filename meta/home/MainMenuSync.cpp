@@ -18,17 +18,6 @@
 
 namespace game {
 
-void MainMenu::OnEnable() {
-    BaseUIMenu::OnEnable();
-    if constexpr (GameManager::UseBubbleServer) OnlineManager::EventOnConflictData.Add([this] { CheckSyncData(); }, this);
-}
-
-void MainMenu::OnDisable() {
-    OnlineManager::EventOnConflictData.RemoveOwner(this);
-    if (conflictCheck_.IsRunning()) StopCoroutine(conflictCheck_);
-    BaseUIMenu::OnDisable();
-}
-
 void MainMenu::CheckSyncData() {
     OnlineManager* online = OnlineManager::IsInstanceValid() ? OnlineManager::I() : nullptr;
     AuthenManager* authen = AuthenManager::IsInstanceValid() ? AuthenManager::I() : nullptr;

@@ -66,6 +66,14 @@ public:
     // The deposit clamped to [0, MaxCoin].
     int GetCoinPiggy() const;
     bool GetStatusShowPiggyBankPopup() const { return !mSaveData || mSaveData->IsStatusShowPiggyBankPopup; }
+    // The piggy bank is breakable: the event runs and holds at least MinCoin.
+    bool CanPushPiggyBankPopup() const;
+    // The home screen's automatic show of a visit: once when the piggy first becomes breakable,
+    // then up to three more times while it is full, each at a 51 % roll. Counts the shows.
+    bool IsShowPiggyBankPopup();
+    // Starts the event now for DurationEvent days (the introduction); with the remote switch off
+    // the state goes back to None.
+    void ActiveEventPiggyBanks();
 
     DateTime StartEventPiggy;
     DateTime EndEventPiggy;

@@ -288,7 +288,10 @@ BottomPanel* BuildBottomPanel(GameObject* homeRoot) {
         if (GameObject* child = homeRoot->Child(i); child && child->Name() != "Background") mainContent.push_back(child);
 
     GameObject* pages = kit::FillNode(homeRoot, "Pages");
+    // The bar spans the screen's width, whatever the phone's shape; each tab takes a fifth.
     GameObject* barObject = kit::Node(homeRoot, "BottomPanel", {0.5f, 0}, {0, 0}, {1080, kBarHeight});
+    RectOf(barObject)->SetAnchors({0, 0}, {1, 0});
+    RectOf(barObject)->SetSizeDelta({0, kBarHeight});
     auto* bar = barObject->AddComponent<BottomPanel>();
     bar->valueMoveMenu.duration = 0.3f;
     bar->valueMoveMenu.ease = engine::Ease::OutCubic;
@@ -318,7 +321,10 @@ BottomPanel* BuildBottomPanel(GameObject* homeRoot) {
     for (GameObject* child : mainContent) child->SetParent(main->gameObject(), false);
     // The map's view is shorter by the bar: the threshold above it, past which a page is
     // recycled to below, stays as far from the laid-out pool as it was on a full-height view.
-    if (MainMenu* home = homeRoot->GetComponent<MainMenu>())
+    // The root may be the home screen's content holder rather than the screen's own object.
+    MainMenu* home = nullptr;
+    for (GameObject* g = homeRoot; g && !home; g = g->Parent()) home = g->GetComponent<MainMenu>();
+    if (home)
         if (engine::ui::RectTransform* top = home->Top.Get())
             top->SetAnchoredPosition(top->AnchoredPosition() + Vec2{0, kBarHeight});
 
@@ -365,9 +371,14 @@ BottomPanel* BuildBottomPanel(GameObject* homeRoot) {
     for (int i = 0; i < BottomPanel::kTabs; ++i) {
         const size_t k = static_cast<size_t>(i);
         const TabLook& look = kTabLooks[k];
-        engine::ui::Image* bg = kit::AddImage(barObject, look.name, "tab", {0, 0.5f},
-                                              {kTabWidth * static_cast<float>(i) + 4, 0}, {kTabWidth - 8, kBarHeight - 16},
+        engine::ui::Image* bg = kit::AddImage(barObject, look.name, "tab", {0, 0.5f}, {0, 0}, {kTabWidth, kBarHeight},
                                               engine::ui::ImageType::Sliced);
+        engine::ui::RectTransform* tabRect = RectOf(bg->gameObject());
+        tabRect->SetPivot({0.5f, 0.5f});
+        const float from = static_cast<float>(i) / BottomPanel::kTabs;
+        tabRect->SetAnchors({from, 0}, {from + 1.0f / BottomPanel::kTabs, 1});
+        tabRect->SetOffsetMin({4, 8});
+        tabRect->SetOffsetMax({-4, -8});
         bg->SetRaycastTarget(true);
         auto* button = bg->gameObject()->AddComponent<engine::ui::Button>();
         button->SetTargetGraphic(bg);
@@ -376,6 +387,8 @@ BottomPanel* BuildBottomPanel(GameObject* homeRoot) {
             kit::AddImage(bg->gameObject(), "Icon", look.icon, {0.5f, 0.5f}, {0, 22}, {110, 110});
         icon->SetPreserveAspect(true);
         GameObject* label = kit::Node(bg->gameObject(), "Name", {0.5f, 0}, {0, 8}, {kTabWidth - 16, 56});
+        RectOf(label)->SetAnchors({0, 0}, {1, 0});
+        RectOf(label)->SetSizeDelta({-12, 56});
         kit::AddLabel(label, look.term, "", 36, engine::Color::White(), engine::Color::Hex(0xEAF0FF), kit::kNavy, 4);
         engine::ui::Image* dot = kit::AddImage(bg->gameObject(), "Notify", "circle", {1, 1}, {-14, -12}, {44, 44});
         dot->SetColor(engine::Color::Hex(0xF0304A));

@@ -53,13 +53,14 @@ DailyBonusConfig DailyBonus() {
 }
 
 DailyBonusConfigNew DailyBonusCalendar() {
-    // A week: small days alternate coins and a single booster, rising through the week, and the
-    // seventh day is a big card of coins and the thunder with two bombs on the special strip.
+    // A week: small days of coins and single boosters, rising through the week (the second day, a
+    // new player's first, pays coins), and the seventh day is a big card of coins and the thunder
+    // with two bombs on the special strip.
     DailyBonusConfigNew config;
     config.Data = {
         Day(1, {Coins(50)}),
-        Day(2, {Reward(RewardType::Bomb, 1)}),
-        Day(3, {Coins(100, RewardType::Gold_02)}),
+        Day(2, {Coins(100, RewardType::Gold_02)}),
+        Day(3, {Reward(RewardType::Bomb, 1)}),
         Day(4, {Reward(RewardType::Laser, 1)}),
         Day(5, {Coins(150, RewardType::Gold_02)}),
         Day(6, {Reward(RewardType::FullColor, 1)}),

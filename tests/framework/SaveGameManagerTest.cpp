@@ -761,3 +761,47 @@ TEST_F(SaveGameManagerTest, BackgroundSavesAfterAnUnreadableFileKeepTheUnreadabl
 }
 
 }  // namespace
+
+namespace {
+
+// However the file is damaged, what the log says about it never quotes the decoded text (the
+// player's records) or the bytes of the key it is scrambled with.
+TEST_F(SaveGameManagerTest, LoadWarningsNeverQuoteTheRecordsOrTheKey) {
+    const std::string marker = "Zq7secret";
+    const struct {
+        const char* what;
+        std::string plain;  // scrambled with the device's key before it is written
+        bool raw = false;   // written as it stands instead
+    } cases[] = {
+        {"the outer text is cut short", R"({"_keys":["alpha"],"_values":["{\"note\":\"Zq7secret)"},
+        {"garbage after the outer text", R"({"_keys":["alpha"],"_values":["{}"]} Zq7secret)"},
+        {"a record that is not JSON", R"({"_keys":["alpha"],"_values":["{\"note\": Zq7secret}"]})"},
+        {"a field of the wrong type", R"({"_keys":["alpha"],"_values":["{\"value\":\"Zq7secret\"}"]})"},
+        {"a field nobody owns", R"({"_keys":["alpha"],"_values":["{\"Zq7secret\":1}"]})"},
+        {"a dictionary key nobody owns", R"({"_keys":["Zq7secret"],"_values":["{}"]})"},
+        // Zero bytes unscramble to the key itself.
+        {"a file of zero bytes", std::string(96, '\0'), true},
+        {"a file of spaces and zero bytes", std::string(40, ' ') + std::string(40, '\0') + "{", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {kMain, kBackup.c_str()}) fs::remove(env.File(name));
+        if (c.raw)
+            WriteFileBytes(env.File(kMain), c.plain);
+        else
+            env.WritePlain(kMain, c.plain);
+        env.Restart();
+        engine::LogCapture log;
+        StartRun();
+        ASSERT_FALSE(log.Lines().empty()) << "the damage is reported";
+        const std::string& key = env.DeviceId();
+        for (const auto& line : log.Lines()) {
+            EXPECT_EQ(line.text.find(marker), std::string::npos) << line.text;
+            for (std::size_t at = 0; at + 6 <= key.size(); ++at)
+                ASSERT_EQ(line.text.find(key.substr(at, 6)), std::string::npos) << line.text;
+        }
+        for (const auto& entry : fs::directory_iterator(env.Folder())) fs::remove_all(entry.path());
+    }
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 // banner on the board and the advert analytics.
 
 #include "tests/support/GameHarness.h"
+#include "tests/support/HouseAdverts.h"
 
 #include "game/LevelSession.h"
 #include "gameplay/board/LevelManager.h"
@@ -35,18 +36,8 @@
 namespace game {
 namespace {
 
-testsupport::GameHarnessOptions WithHouseAdverts() {
-    testsupport::GameHarnessOptions o;
-    o.settings = {{"ads_fill_rate", "1"},
-                  {"ads_load_seconds", "0.5"},
-                  {"ads_reward_seconds", "2"},
-                  {"ads_close_seconds", "0.5"},
-                  {"ads_display_fail_rate", "0"}};
-    return o;
-}
-
-// The close button of the house advert, in reference-canvas pixels (y down).
-constexpr engine::Vec2 kAdvertClose{1080 - 90, 110};
+using testsupport::kAdvertClose;
+using testsupport::WithHouseAdverts;
 
 class AdvertsInGameTest : public ::testing::Test {
 protected:
@@ -70,10 +61,7 @@ protected:
         engine::Device::SetOverrides(o);
     }
     static LevelManager* Board() { return LevelManager::I(); }
-    static kits::DesktopAdKit* Kit() {
-        auto* adapter = dynamic_cast<MediationAdsAdapter*>(GameAds::Adapter());
-        return adapter ? dynamic_cast<kits::DesktopAdKit*>(&adapter->Kit()) : nullptr;
-    }
+    static kits::DesktopAdKit* Kit() { return testsupport::HouseAdKit(); }
     bool WaitAdvert(kits::AdFormat format) {
         return game_.StepUntil([format] { return Kit()->ShowingFormat() == format; }, 10);
     }

@@ -46,6 +46,22 @@ constexpr const char* kPostBackup = "POST /userData";
 constexpr const char* kRestore = "POST /userData/resolveRestore";
 constexpr const char* kDeleteBackup = "DELETE /userData";
 
+// A harness whose game and authentication server are the development server, on the network,
+// with coarse frames (the retries count game time) and a scripted social-login kit put in `kit`.
+inline testsupport::GameHarnessOptions DevServerHarnessOptions(const DevServer& server, kits::ScriptedSocialLogin*& kit,
+                                                               double frameSeconds) {
+    testsupport::GameHarnessOptions o;
+    o.settings = {{"server_url", server.BaseUrl()}, {"auth_server_url", server.BaseUrl()}};
+    o.reachability = engine::NetworkReachability::ViaLocalArea;
+    o.frameSeconds = frameSeconds;
+    o.socialKit = [&kit]() -> std::unique_ptr<kits::SocialLogin> {
+        auto made = std::make_unique<kits::ScriptedSocialLogin>();
+        kit = made.get();
+        return made;
+    };
+    return o;
+}
+
 class CloudFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -63,17 +79,9 @@ protected:
 
     GameHarness& Game(const std::string& deviceId = "device-one") {
         if (!game) {
-            testsupport::GameHarnessOptions o;
+            testsupport::GameHarnessOptions o = DevServerHarnessOptions(server, kit, kFrameSeconds);
             o.deviceId = deviceId;
-            o.settings = {{"server_url", server.BaseUrl()}, {"auth_server_url", server.BaseUrl()}};
             o.settings.insert(o.settings.end(), extraSettings.begin(), extraSettings.end());
-            o.reachability = engine::NetworkReachability::ViaLocalArea;
-            o.frameSeconds = kFrameSeconds;
-            o.socialKit = [this]() -> std::unique_ptr<kits::SocialLogin> {
-                auto made = std::make_unique<kits::ScriptedSocialLogin>();
-                kit = made.get();
-                return made;
-            };
             game = std::make_unique<GameHarness>(o);
         }
         return *game;

@@ -3,6 +3,7 @@
 #include "online/OnlineManager.h"
 #include "online/UWRManager.h"
 
+#include "tests/online/CloudFixture.h"
 #include "tests/support/GameHarness.h"
 #include "tools/devserver/DevServer.h"
 
@@ -48,19 +49,8 @@ protected:
     }
 
     GameHarness& Game() {
-        if (!game) {
-            testsupport::GameHarnessOptions o;
-            o.settings = {{"server_url", server.BaseUrl()}, {"auth_server_url", server.BaseUrl()}};
-            o.reachability = engine::NetworkReachability::ViaLocalArea;
-            // Coarse frames: these tests play minutes of retries, and only game time matters here.
-            o.frameSeconds = kFrameSeconds;
-            o.socialKit = [this]() -> std::unique_ptr<kits::SocialLogin> {
-                auto made = std::make_unique<kits::ScriptedSocialLogin>();
-                kit = made.get();
-                return made;
-            };
-            game = std::make_unique<GameHarness>(o);
-        }
+        // Coarse frames: these tests play minutes of retries, and only game time matters here.
+        if (!game) game = std::make_unique<GameHarness>(cloudtest::DevServerHarnessOptions(server, kit, kFrameSeconds));
         return *game;
     }
     AuthenManager* Authen() { return AuthenManager::I(); }

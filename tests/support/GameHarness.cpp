@@ -28,7 +28,8 @@ namespace testsupport {
 GameHarness::GameHarness(GameHarnessOptions options)
     : options_(std::move(options)),
       env_(std::make_unique<SaveTestEnvironment>(options_.deviceId, options_.utcMs)) {
-    engine::Resources::SetRoot(std::filesystem::path(ZEP_SOURCE_DIR) / "resources");
+    engine::Resources::SetRoot(options_.resources.empty() ? std::filesystem::path(ZEP_SOURCE_DIR) / "resources"
+                                                          : options_.resources);
     engine::DeviceOverrides overrides = engine::Device::Overrides();
     overrides.locale = options_.locale;
     overrides.reachability = options_.reachability;

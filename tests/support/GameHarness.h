@@ -56,6 +56,8 @@ struct GameHarnessOptions {
     std::vector<std::pair<std::string, std::string>> settings;
     // The network the game sees (the default: none).
     engine::NetworkReachability reachability = engine::NetworkReachability::NotReachable;
+    // The resources folder the game loads its assets from (empty: the source tree's).
+    std::filesystem::path resources;
     // The social-network login kit of the run (empty: the one the boot chooses).
     std::function<std::unique_ptr<kits::SocialLogin>()> socialKit;
 };

@@ -1,5 +1,6 @@
 #include "engine/core/App.h"
 #include "engine/core/Component.h"
+#include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 
@@ -106,6 +107,10 @@ TEST(AppOptionsTest, ParsesEveryOptionAndRejectsBadOnes) {
         {{"z", "--seed", "abc"}, false},
         {{"z", "--set", "novalue"}, false},
         {{"z", "--bogus"}, false},
+        // An empty name would quietly mean the default (the data folder: the player's own).
+        {{"z", "--data-dir", ""}, false},
+        {{"z", "--script", ""}, false},
+        {{"z", "--screenshot", ""}, false},
     };
     for (auto& c : cases) {
         AppOptions o;
@@ -144,6 +149,27 @@ TEST(SettingsTest, FileThenEnvironmentThenExplicit) {
     testsupport::WriteFileBytes(dir / "broken.json", "{not json");
     Settings broken;
     EXPECT_FALSE(broken.LoadFile((dir / "broken.json").string()));
+}
+
+TEST(SettingsTest, TheFileNamesTheKnownKeysAndAMissingOneIsReported) {
+    testsupport::TempDir dir;
+    testsupport::WriteFileBytes(dir / "settings.json", R"({"server_url":"","retries":3,"gone":null})");
+    Settings s;
+    ASSERT_TRUE(s.LoadFile((dir / "settings.json").string()));
+    EXPECT_TRUE(s.IsKnown("server_url"));
+    EXPECT_TRUE(s.IsKnown("gone")) << "a key without a value is still a setting";
+    EXPECT_FALSE(s.IsKnown("sever_url"));
+    // A key the file names but leaves empty still takes its variable.
+    setenv("ZEPPORINE_GONE", "here", 1);
+    s.ApplyEnvironment();
+    unsetenv("ZEPPORINE_GONE");
+    EXPECT_EQ(s.GetString("gone"), "here");
+
+    LogCapture log;
+    Settings missing;
+    EXPECT_FALSE(missing.LoadFile((dir / "nowhere.json").string()));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "nowhere.json is missing"));
+    EXPECT_TRUE(missing.IsKnown("anything")) << "without a file nothing can be checked";
 }
 
 }  // namespace

@@ -2,14 +2,12 @@
 // end it pays once; closed early it pays nothing and the buttons answer again.
 
 #include "meta/dailybonus/DailyBonusPopupNew.h"
-#include "kits/ads/DesktopAdKit.h"
-#include "monetisation/ads/GameAds.h"
-#include "monetisation/ads/MediationAdsAdapter.h"
 #include "state/GameData.h"
 #include "state/GameManager.h"
 #include "state/GlobalInfo.h"
 #include "framework/ui/CanvasManager.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/HouseAdverts.h"
 
 #include "engine/device/Device.h"
 #include "engine/ui/Button.h"
@@ -20,17 +18,8 @@ namespace game {
 namespace {
 
 const std::string kPopup(GlobalInfo::UIDailyBonusPopup);
-constexpr engine::Vec2 kAdvertClose{1080 - 90, 110};
-
-testsupport::GameHarnessOptions WithHouseAdverts() {
-    testsupport::GameHarnessOptions o;
-    o.settings = {{"ads_fill_rate", "1"},
-                  {"ads_load_seconds", "0.5"},
-                  {"ads_reward_seconds", "2"},
-                  {"ads_close_seconds", "0.5"},
-                  {"ads_display_fail_rate", "0"}};
-    return o;
-}
+using testsupport::kAdvertClose;
+using testsupport::WithHouseAdverts;
 
 class DailyBonusAdvertTest : public ::testing::Test {
 protected:
@@ -49,18 +38,15 @@ protected:
         ASSERT_TRUE(game_.StepUntil([] { return GameAds::IsRewardAvailable({}); }, 15));
         // Only this popup: whatever the home screen queued is closed first.
         CanvasManager::PopAllLayer(eUILayer::Popup);
-        data_->Data.DailyBonusIndex = 3;
-        data_->Data.CheckReward = {true, true, false, true, false, false, false};
+        data_->Data.DailyBonusIndex = 2;
+        data_->Data.CheckReward = {true, false, true, false, false, false, false};
         popup_ = CanvasManager::PushAs<DailyBonusPopupNew>(kPopup);
         ASSERT_NE(popup_, nullptr);
         game_.Step(2);
         ASSERT_TRUE(popup_->RecoverAdsButton.Get()->gameObject()->ActiveInHierarchy());
     }
     void TearDown() override { GameAds::Reset(); }
-    static kits::DesktopAdKit* Kit() {
-        auto* adapter = dynamic_cast<MediationAdsAdapter*>(GameAds::Adapter());
-        return adapter ? dynamic_cast<kits::DesktopAdKit*>(&adapter->Kit()) : nullptr;
-    }
+    static kits::DesktopAdKit* Kit() { return testsupport::HouseAdKit(); }
     bool WaitAdvert() {
         return game_.StepUntil([] { return Kit() && Kit()->ShowingFormat() == kits::AdFormat::Rewarded; }, 10);
     }
@@ -79,8 +65,8 @@ TEST_F(DailyBonusAdvertTest, AWatchedAdvertRecoversYesterdayOnce) {
     game_.Tap(kAdvertClose);
     ASSERT_TRUE(game_.StepUntil([] { return !Kit()->Showing(); }, 5));
     game_.StepSeconds(2);
-    EXPECT_EQ(data_->Coin(), coins + 100);  // day 3: 100 coins
-    EXPECT_TRUE(data_->GetStatusReward(2));
+    EXPECT_EQ(data_->Coin(), coins + 100);  // day 2: 100 coins
+    EXPECT_TRUE(data_->GetStatusReward(1));
     EXPECT_TRUE(popup_->StatusComback());
     EXPECT_FALSE(popup_->Busy());
 }
@@ -94,7 +80,7 @@ TEST_F(DailyBonusAdvertTest, AnAdvertClosedEarlyPaysNothingAndTheButtonsAnswerAg
     ASSERT_TRUE(game_.StepUntil([] { return !Kit()->Showing(); }, 5));
     game_.StepSeconds(1);
     EXPECT_EQ(data_->Coin(), coins);
-    EXPECT_FALSE(data_->GetStatusReward(2));
+    EXPECT_FALSE(data_->GetStatusReward(1));
     EXPECT_FALSE(popup_->Busy());
     EXPECT_TRUE(popup_->RecoverAdsButton.Get()->Interactable());
 }

@@ -6,6 +6,7 @@
 
 #include "meta/dailybonus/DailyBonusCalendar.h"
 #include "meta/dailybonus/DailyBonusPopupNew.h"
+#include "meta/home/CoinBar.h"
 #include "meta/home/CoinFlyPopup.h"
 #include "monetisation/subscriptions/SubScriptionManager.h"
 #include "state/GameConfig.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -127,6 +129,10 @@ protected:
     bool Shown(const engine::Handle<engine::ui::Button>& b) const {
         return b.Get() && b.Get()->gameObject()->ActiveInHierarchy();
     }
+    // Writes the picture under docs/ when ZEP_DOC_PICTURES names the repository (to refresh them).
+    void Picture(const char* name) {
+        if (const char* root = std::getenv("ZEP_DOC_PICTURES")) game_.Screenshot(std::string(root) + "/docs/" + name);
+    }
     // Waits for the coin effect to finish.
     void Settle() {
         game_.StepUntil([] { return !CanvasManager::IsSpecificUIShown(std::string(GlobalInfo::UICoinFlyPopup)); }, 5);
@@ -178,6 +184,8 @@ TEST_F(DailyBonusPopupTest, ASubscriberClaimsTheBigDayTwiceOverWithItsSpecialRew
     EXPECT_TRUE(Shown(popup->RecoverAdsButton));
     EXPECT_TRUE(Shown(popup->RecoverSubscriptionButton));
     EXPECT_FALSE(popup->Busy());
+    game_.StepSeconds(1);
+    Picture("dailybonus/dailybonus-recover.png");
     // A grant for a day already claimed pays nothing.
     EXPECT_FALSE(GrantDailyBonusDay(6, false, false));
     EXPECT_EQ(data_->Coin(), coins + 600);
@@ -278,6 +286,27 @@ TEST_F(DailyBonusLoadTest, AFreshInstallWaitsForItsSecondDayAndThenStepsOncePerN
     game_.Clock().AdvanceMs(7 * kDayMs);
     Restart();
     EXPECT_EQ(Data().Data.DailyBonusIndex, 2);
+}
+
+TEST_F(DailyBonusLoadTest, OnItsSecondDayAFreshInstallIsGreetedAtHomeAndTheCoinsReachTheCounter) {
+    game_.Clock().AdvanceMs(kDayMs);
+    Restart();
+    ASSERT_TRUE(game_.StepUntil([this] { return game_.Screen(kPopup) != nullptr; }, 15))
+        << "the home visit opens the calendar";
+    EXPECT_TRUE(game_.Screen(std::string(GlobalInfo::UIMenuMain)));
+    const int coins = Data().Coin();
+    ASSERT_TRUE(game_.TapNamed(kPopup, "ClaimButton"));
+    game_.StepSeconds(2);
+    EXPECT_EQ(Data().Coin(), coins + 100);  // day 2
+    auto* home = dynamic_cast<MainMenu*>(game_.Screen(std::string(GlobalInfo::UIMenuMain)));
+    ASSERT_NE(home, nullptr);
+    ASSERT_NE(home->Coins.Get(), nullptr);
+    EXPECT_EQ(home->Coins.Get()->ShownValue(), coins + 100) << "the counter counted up to the new balance";
+    EXPECT_FALSE(Data().Data.IsDailyBonusReady);
+    // The close button closes it.
+    ASSERT_TRUE(game_.TapNamed(kPopup, "ButtonClose"));
+    game_.Step(3);
+    EXPECT_FALSE(game_.Screen(kPopup));
 }
 
 TEST_F(DailyBonusLoadTest, AClaimAfterLocalMidnightMeansNoStepAtTheNextStartThatDay) {

@@ -22,7 +22,9 @@
 #include "engine/ui/SnapCarousel.h"
 #include "engine/ui/Text.h"
 
+#include <cstdlib>
 #include <set>
+#include <utility>
 
 using namespace game;
 using Tab = BottomPanel::eTabMenu;
@@ -268,6 +270,36 @@ TEST_F(TabBarTest, ARankingRowShowsAPlayersNameAsItIsAndAShortBoardLeavesTheRest
     ranking->ShowRows({});
     EXPECT_EQ(ranking->RowsShown(), 0u);
     EXPECT_TRUE(ranking->TextState->gameObject()->ActiveSelf());
+}
+
+// On every phone shape the five tabs share the screen's width, each whole and on screen.
+TEST(TabBarShapeTest, TheTabsShareTheWidthOfEveryShape) {
+    for (auto [w, h] : {std::pair{540, 960}, {411, 960}, {443, 960}, {720, 960}}) {
+        SCOPED_TRACE(::testing::Message() << w << " x " << h);
+        testsupport::GameHarnessOptions o;
+        o.width = w;
+        o.height = h;
+        testsupport::GameHarness game(o);
+        ASSERT_TRUE(game.Boot());
+        GameData::I()->Data.IsFirstPlay = false;
+        ASSERT_TRUE(game.StepUntil([&] { return game.Screen(std::string(GlobalInfo::UIMenuMain)) != nullptr; }, 10));
+        game.StepSeconds(0.5);
+        auto* home = dynamic_cast<MainMenu*>(game.Screen(std::string(GlobalInfo::UIMenuMain)));
+        ASSERT_NE(home, nullptr);
+        const engine::Rect screen = engine::ui::RectOf(home->gameObject())->CanvasRect();
+        BottomPanel* bar = home->bottomPanel.Get();
+        ASSERT_NE(bar, nullptr);
+        const float fifth = screen.w / kTabs;
+        for (int i = 0; i < kTabs; ++i) {
+            const engine::Rect tab = engine::ui::RectOf(bar->ButtonTab[size_t(i)]->gameObject())->CanvasRect();
+            EXPECT_NEAR(tab.x, screen.x + fifth * float(i) + 4, 0.5f) << i;
+            EXPECT_NEAR(tab.w, fifth - 8, 0.5f) << i;
+            EXPECT_GE(tab.y, screen.y) << i;
+        }
+        if (const char* root = std::getenv("ZEP_DOC_PICTURES"))
+            game.Screenshot(std::string(root) + "/tabs-shape-" + std::to_string(w) + ".png");
+        game.Shutdown();
+    }
 }
 
 // ---- the special-level chooser -------------------------------------------------------------
