@@ -9,8 +9,8 @@
 //                            flight, pops, falls and the slide, at 60 frames a simulated second
 //   BM_BoosterClear          the bomb booster armed and fired into a full board, to the board at
 //                            rest again
-//   BM_StartUpFullSave/10000 start-up of a long-time player (the full 10,000-level record on
-//                            disk) to the home screen taking taps; /1 the same with one level
+//   BM_StartUpFullSave/10000 start-up of a long-time player (the full 10,000-level record, every
+//                            level played, on disk) to the home screen taking taps
 //   BM_ColdStartFirstFrame   a first run from nothing (sprites painted, sounds made) to its first
 //                            frame drawn
 //   BM_ColdStartFirstTap     the same run to level 1 taking its first shot
@@ -309,6 +309,9 @@ void BM_StartUpFullSave(benchmark::State& state) {
         state.SkipWithError("the save could not be made");
         return;
     }
+    std::error_code ec;
+    const auto bytes = fs::file_size(saved / game::SaveGameManager::MANDATORY_SAVE_NAME, ec);
+    state.counters["save_kb"] = ec ? 0.0 : double(bytes) / 1024.0;
     engine::Art::Init();  // painted once, as in every run after this process's first
     double gameSeconds = 0;
     for (auto _ : state) {
@@ -334,8 +337,7 @@ void BM_StartUpFullSave(benchmark::State& state) {
     fs::remove_all(root);
     engine::Log::SetMinimumLevel(engine::LogLevel::Info);
 }
-// The full record against one of a single level: the difference is what the save costs.
-BENCHMARK(BM_StartUpFullSave)->Arg(1)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartUpFullSave)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A first run from nothing: nothing painted or synthesised yet, an empty data folder.
 void ColdStart(benchmark::State& state, bool toFirstTap) {
@@ -383,7 +385,7 @@ void BM_PaintSprites(benchmark::State& state) {
     }
     engine::Log::SetMinimumLevel(engine::LogLevel::Info);
 }
-BENCHMARK(BM_PaintSprites)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintSprites)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_SynthesiseSounds(benchmark::State& state) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);

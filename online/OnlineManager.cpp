@@ -271,6 +271,10 @@ void OnlineManager::GetProfileBackup() {
 }
 
 void OnlineManager::SendBackupWrite(const std::string& path, const std::string& body, SyncCallback callback) {
+    // From the moment the device's side goes up, the held download is not what the cloud is to
+    // hold: it must not be offered again while the write is on its way (the home screen looks
+    // for a held conflict as soon as the sync popup closes).
+    cloud_.reset();
     auto shared = std::make_shared<SyncCallback>(std::move(callback));
     UWRManager::I()->PostJsonData(
         GetBubbleURL(path), body,
@@ -287,8 +291,6 @@ void OnlineManager::SendBackupWrite(const std::string& path, const std::string& 
             }
             if (ok) {
                 mData->ProfileHash = reply.data.dataHash;
-                // The cloud holds the device's progress now; an older download must not be offered.
-                cloud_.reset();
                 SaveNow();
             }
             if (*shared) (*shared)(ok);

@@ -11,6 +11,10 @@
 
 #include <signal.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace engine {
 namespace {
 App*& CurrentApp() {
@@ -145,7 +149,29 @@ bool AppOptions::Parse(int argc, const char* const* argv, AppOptions& out, std::
     return true;
 }
 
+namespace {
+
+// The allocator's defaults suit servers, not a phone game: every thread that allocates gets an
+// arena of its own (the sprite painters, the rasterizer's bands, the save writer), memory freed in
+// one is never reused by another, and after a large block is freed the threshold above which
+// blocks are mapped on their own rises, so later large blocks stay in the heap when freed. Peak
+// memory then wandered by 20 MB from run to run. Two arenas and a fixed threshold keep it at the
+// low end, with no measurable cost to the frame.
+void TuneAllocator() {
+#if defined(__GLIBC__)
+    static const bool tuned = [] {
+        mallopt(M_ARENA_MAX, 2);
+        mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+        return true;
+    }();
+    (void)tuned;
+#endif
+}
+
+}  // namespace
+
 App::App(AppOptions options) : options_(std::move(options)), scene_(std::make_unique<Scene>()) {
+    TuneAllocator();
     CurrentApp() = this;
     Scene::SetCurrent(scene_.get());
     if (options_.headless) FrameClock::SetCurrent(&headlessClock_);

@@ -167,8 +167,14 @@ void BuildSideButtons(MainMenu* menu, GameObject* root, GameObject* left, GameOb
 void MainMenu::WireSideButtons() {
     OnTap(ButtonChallenge.Get(), this, true, [this] {
         Track("challenge");
+        const std::string challenge(GlobalInfo::ChallengeMenu);
+        // Home closes only for a challenge screen that can open, or the player would face none.
+        if (CanvasManager::IsStillToCome(challenge)) {
+            engine::Log::Info("home: the challenge screen is still to come; home stays");
+            return;
+        }
         Pop();
-        CanvasManager::Push(std::string(GlobalInfo::ChallengeMenu));
+        CanvasManager::Push(challenge);
     });
     OnTap(ButtonQuest.Get(), this, true, [] {
         Track("quest");

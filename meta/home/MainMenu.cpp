@@ -14,6 +14,7 @@
 #include "meta/home/CoinBar.h"
 #include "meta/home/LevelItem.h"
 #include "meta/home/ScrollRectFaster.h"
+#include "meta/quest/QuestHelper.h"
 #include "meta/tabs/BottomPanel.h"
 #include "meta/tabs/TabPages.h"
 #include "monetisation/ads/GameAds.h"
@@ -236,6 +237,9 @@ GameObject* BuildMainMenu(engine::Scene& scene, GameObject* parent) {
 void MainMenu::Awake() {
     if (sInstance && sInstance.Get() != this) engine::Log::Warning("a second home screen was made; the later one is used");
     sInstance.Reset(this);
+    // The weekend quest is read afresh, and its count within a level starts from nothing.
+    QuestHelper::Init();
+    QuestHelper::ResetCount();
 }
 
 void MainMenu::Start() {

@@ -1,7 +1,7 @@
 // A level asset that cannot be used (missing, not JSON, a ball kind the catalogue lacks) never
 // leaves the player on an empty board: the level's screens close, the home screen opens with a
 // notice over it, and the log says which level failed. The game runs on a copy of the shipped
-// resources with one level damaged. ZEPPORINE_BROKEN_LEVEL_SHOT names a file for a picture of
+// resources with one level damaged. ZEP_BROKEN_LEVEL_SHOT names a file for a picture of
 // the notice.
 
 #include "state/GameData.h"
@@ -83,7 +83,7 @@ TEST(BrokenLevelTest, AFirstLevelThatCannotLoadTakesTheNewPlayerHomeWithANotice)
     ExpectNoticeOverHome(game);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "level 1 could not be loaded"));
 
-    if (const char* shot = std::getenv("ZEPPORINE_BROKEN_LEVEL_SHOT")) {
+    if (const char* shot = std::getenv("ZEP_BROKEN_LEVEL_SHOT")) {
         game.StepSeconds(0.8);  // the panel has popped in
         EXPECT_TRUE(game.Screenshot(shot));
     }

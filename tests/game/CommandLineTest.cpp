@@ -75,6 +75,8 @@ protected:
 
 TEST_F(CommandLineTest, OptionsThatCannotBeUsedStopTheStartWithAClearMessage) {
     testsupport::WriteFileBytes(dir_ / "a-file", "x");
+    const std::string script = (dir_ / "pictures.txt").string();
+    testsupport::WriteFileBytes(script, "wait 1\nscreenshot " + (dir_ / "gone" / "a.png").string() + "\nquit\n");
     const std::string data = (dir_ / "data").string();
     const struct {
         std::vector<std::string> args;
@@ -90,6 +92,7 @@ TEST_F(CommandLineTest, OptionsThatCannotBeUsedStopTheStartWithAClearMessage) {
         {{"--data-dir", data, "--screenshot", dir_.Str()}, "it names a folder"},
         {{"--data-dir", data, "--screenshot", ""}, "--screenshot needs a file name"},
         {{"--data-dir", data, "--script", ""}, "--script needs a file name"},
+        {{"--data-dir", data, "--script", script}, "pictures.txt:2: screenshot"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.back());

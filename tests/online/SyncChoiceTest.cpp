@@ -7,6 +7,7 @@
 #include "online/account/SyncDataPopup.h"
 #include "framework/widgets/LocalizedText.h"
 #include "framework/widgets/OutlinedText.h"
+#include "state/GameManager.h"
 #include "state/GlobalInfo.h"
 
 #include "engine/core/GameObject.h"
@@ -158,6 +159,32 @@ TEST_F(SyncChoiceTest, EachChoiceDoesWhatItSays) {
         game.reset();
         AuthenManager::ResetStatics();
     }
+}
+
+// The home screen's own check waits for the popup to close; by then the chosen device progress is
+// on its way up, and the download it replaces must not bring the popup back.
+TEST_F(SyncChoiceTest, KeepingTheDeviceDoesNotAskAgainWhileTheUploadIsOnItsWay) {
+    FirstDevice("jan");
+    SecondDeviceAtHome();
+    Link("jan");
+    ASSERT_TRUE(Run([&] { return Popup() && Popup()->IsOpen(); }));
+    // A show of home whose check waits for a quiet screen (on a slow device the start's own show
+    // is still waiting when the link's download comes back).
+    MainMenu::I()->Init(std::nullopt);
+    Game().Step(12);
+    server.InjectFault(kPostBackup, Fault{FaultKind::Hold, 0, ""}, 1);
+    ASSERT_TRUE(Tap("ButtonDevice"));
+    ASSERT_TRUE(Tap("ButtonConfirm"));
+    ASSERT_TRUE(Run([&] { return server.HeldCount() == 1; }));
+    Game().StepSeconds(2);
+    EXPECT_FALSE(Popup() && Popup()->IsOpen());
+    for (const auto& queued : game::GameManager::ListPopup()) EXPECT_NE(queued.identifier, PopupId());
+    server.ReleaseHeld();
+    Settle();
+    Game().Step(20);
+    EXPECT_FALSE(Popup() && Popup()->IsOpen());
+    EXPECT_EQ(server.Backup(fb)["userData"]["levelMax"], 1);
+    EXPECT_EQ(syncStatus, std::vector<bool>{true});
 }
 
 // A data folder linked before: another device moved the cloud on while it was away, and the

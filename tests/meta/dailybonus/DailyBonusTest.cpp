@@ -6,6 +6,7 @@
 
 #include "meta/dailybonus/DailyBonusCalendar.h"
 #include "meta/dailybonus/DailyBonusPopupNew.h"
+#include "meta/home/CoinBar.h"
 #include "meta/home/CoinFlyPopup.h"
 #include "monetisation/subscriptions/SubScriptionManager.h"
 #include "state/GameConfig.h"
@@ -285,6 +286,27 @@ TEST_F(DailyBonusLoadTest, AFreshInstallWaitsForItsSecondDayAndThenStepsOncePerN
     game_.Clock().AdvanceMs(7 * kDayMs);
     Restart();
     EXPECT_EQ(Data().Data.DailyBonusIndex, 2);
+}
+
+TEST_F(DailyBonusLoadTest, OnItsSecondDayAFreshInstallIsGreetedAtHomeAndTheCoinsReachTheCounter) {
+    game_.Clock().AdvanceMs(kDayMs);
+    Restart();
+    ASSERT_TRUE(game_.StepUntil([this] { return game_.Screen(kPopup) != nullptr; }, 15))
+        << "the home visit opens the calendar";
+    EXPECT_TRUE(game_.Screen(std::string(GlobalInfo::UIMenuMain)));
+    const int coins = Data().Coin();
+    ASSERT_TRUE(game_.TapNamed(kPopup, "ClaimButton"));
+    game_.StepSeconds(2);
+    EXPECT_EQ(Data().Coin(), coins + 100);  // day 2
+    auto* home = dynamic_cast<MainMenu*>(game_.Screen(std::string(GlobalInfo::UIMenuMain)));
+    ASSERT_NE(home, nullptr);
+    ASSERT_NE(home->Coins.Get(), nullptr);
+    EXPECT_EQ(home->Coins.Get()->ShownValue(), coins + 100) << "the counter counted up to the new balance";
+    EXPECT_FALSE(Data().Data.IsDailyBonusReady);
+    // The close button closes it.
+    ASSERT_TRUE(game_.TapNamed(kPopup, "ButtonClose"));
+    game_.Step(3);
+    EXPECT_FALSE(game_.Screen(kPopup));
 }
 
 TEST_F(DailyBonusLoadTest, AClaimAfterLocalMidnightMeansNoStepAtTheNextStartThatDay) {

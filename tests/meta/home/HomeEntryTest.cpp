@@ -381,6 +381,27 @@ TEST_F(HomeEntryTest, EachSideButtonOpensItsScreen) {
     EXPECT_FALSE(Shown(home->ButtonFreeCoin));
 }
 
+TEST_F(HomeEntryTest, TheChallengeButtonLeavesHomeOnlyForAChallengeScreen) {
+    ChallengeHelper::showWeekdaysChallenge = true;
+    ChallengeHelper::endTimeWeekdayChallenge = Utility::GetCurrentLocalTime().AddDays(1);
+    MainMenu* home = ShowHome(std::nullopt);
+    ASSERT_TRUE(Shown(home->ButtonChallenge));
+    home->ButtonChallenge->Click();
+    game_->Step(2);
+    EXPECT_NE(Home(), nullptr) << "no challenge screen yet: home stays";
+    const std::string menu(GlobalInfo::ChallengeMenu);
+    RegisterMenu(menu, [](engine::Scene& scene, engine::GameObject* parent) {
+        return CreateMenuRoot<BaseUIMenu>(scene, parent, "ChallengeMenu", eUILayer::Menu)->gameObject();
+    });
+    struct Forget {
+        ~Forget() { engine::Templates::Unregister(MenuPath(GlobalInfo::ChallengeMenu)); }
+    } forget;
+    home->ButtonChallenge->Click();
+    game_->Step(2);
+    EXPECT_EQ(Home(), nullptr);
+    EXPECT_TRUE(Open(GlobalInfo::ChallengeMenu));
+}
+
 TEST_F(HomeEntryTest, TheColumnsMakeRoomForTheBannerAndFollowTheSubscriptionEvent) {
     MainMenu* home = ShowHome(std::nullopt);
     // Adverts on, no subscription: the banner's strip under the content, the columns closer.
