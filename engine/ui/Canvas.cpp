@@ -7,6 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/detail/CanvasLookup.h"
 #include "engine/ui/detail/Overlay.h"
 
 #include <algorithm>
@@ -220,7 +221,7 @@ Vec2 Canvas::PixelToCanvas(Vec2 p) const {
 
 bool Canvas::IsRootCanvas() const {
     for (GameObject* g = gameObject() ? gameObject()->Parent() : nullptr; g; g = g->Parent())
-        if (g->GetComponent<Canvas>()) return false;
+        if (detail::CanvasOn(*g)) return false;
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/detail/CanvasLookup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,7 +51,7 @@ RectTransform* RectTransform::ParentRect() const {
 Canvas* RectTransform::RootCanvas() const {
     Canvas* found = nullptr;
     for (GameObject* g = gameObject(); g; g = g->Parent())
-        if (auto* c = g->GetComponent<Canvas>()) found = c;
+        if (auto* c = detail::CanvasOn(*g)) found = c;
     return found;
 }
 
@@ -59,7 +60,7 @@ namespace {
 Canvas* DrivingCanvas(const RectTransform& rt) {
     GameObject* g = rt.gameObject();
     if (!g) return nullptr;
-    Canvas* c = g->GetComponent<Canvas>();
+    Canvas* c = detail::CanvasOn(*g);
     return c && c->IsRootCanvas() ? c : nullptr;
 }
 }  // namespace
