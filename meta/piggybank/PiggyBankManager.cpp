@@ -63,7 +63,7 @@ bool PiggyBankManager::IsShowPiggyBankPopup() {
 }
 
 void PiggyBankManager::ActiveEventPiggyBanks() {
-    if (!mSaveData) mSaveData.emplace();
+    if (!mSaveData) mSaveData = SaveGameData{};
     dataChanged_ = true;
     const GameRemoteConfig* remote = GameRemoteConfig::IsInstanceValid() ? GameRemoteConfig::I() : nullptr;
     if (!remote || !remote->StatusPiggyBank()) {
