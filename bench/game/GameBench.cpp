@@ -50,12 +50,12 @@ struct Scene {
 // Level 1 played through from a fresh install (the opening of docs/session), so that later runs
 // boot into the home screen.
 const char* kPrepareScript =
-    "wait 5.034\n"
-    "wait 0.401\ntap 540 1072\nwait 1.434\ntap 555 1072\nwait 1.584\ntap 525 1072\nwait 8.918\n"
+    "wait 4.934\n"
+    "wait 0.401\ntap 540 1072\nwait 1.401\ntap 558 1072\nwait 1.568\ntap 522 1072\nwait 8.901\n"
     "quit\n";
 
-// Home, then Play and the pre-play popup's Play: level 2 is on screen after about 9 s.
-const char* kIntoLevel = "wait 4\ntap 540 1308\nwait 1.5\ntap 540 1315\nwait 3.5\n";
+// Home, then its Play button (above the tab bar) and the pre-play popup's Play: level 2 is on screen after about 9 s.
+const char* kIntoLevel = "wait 4\ntap 540 1440\nwait 1.5\ntap 540 1315\nwait 3.5\n";
 
 std::vector<Scene> Scenes() {
     // Level 2 played as docs/session plays it: two good shots, the bomb's hint, the bomb armed and
