@@ -539,16 +539,20 @@ bool IsAxisAlignedQuad(const DrawVertex& a, const DrawVertex& b, const DrawVerte
 }
 
 // One thing to draw, found by the first pass over the list, with the pixels it may touch.
+// Every place in the list that could draw something has one, drawing or not (an empty box), so
+// that the primitives of two frames built alike line up one for one.
 struct Primitive {
     uint32_t batch = 0;
+    uint32_t first = 0;    // where in the index list it starts
     bool rect = false;
+    bool pair = false;     // its indices are laid out as a quad's two triangles
     int v[3] = {0, 0, 0};  // triangle vertices, or the rectangle's corner for its colour
-    PixelBox box;          // clipped to its batch's clip and the target
+    PixelBox box;          // clipped to its batch's clip and the target; empty: draws nothing
     uint64_t signature = 0;
     RectMap map;
     // Work left for when the primitive is first drawn: the sampler's bounds, and the lookup of a
     // filtered copy (resample) under key.
-    bool ready = false;
+    uint64_t readyFor = 0;  // the collection it was made ready for
     bool resample = false;
     SoftwareRasterizer::ResampleKey key;
     const SoftwareRasterizer::Resampled* cached = nullptr;
@@ -677,8 +681,9 @@ private:
 };
 
 int DefaultThreads() {
-    unsigned n = std::thread::hardware_concurrency();
-    return int(std::clamp(n, 1u, 4u));
+    // Asked once: the library reads it from the system's files on every call.
+    static const int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    return threads;
 }
 std::atomic<int> threadCount{0};
 
@@ -688,10 +693,25 @@ struct SoftwareRasterizer::Frame {
     struct Batch {
         PixelBox clip;
         const Prepared* texture = nullptr;
+        const uint32_t* data = nullptr;  // the texture's texels and version when collected
+        uint64_t version = 0;
+        uint64_t common = 0;  // the signature of what every primitive of the batch shares
+        bool drawn = false;   // false: its clip is empty or its texture draws nothing
     };
     std::vector<Batch> batches;
     std::vector<Primitive> prims;
+    // The primitives' boxes side by side, so that finding what touches a rectangle reads little.
+    std::vector<PixelBox> boxes;
+    // The primitives that read each vertex: those of vertex k are users[userStart[k] ..
+    // userStart[k + 1]). A pair of triangles reads the second one's last vertex as well: it
+    // may line up as a rectangle.
+    std::vector<uint32_t> userStart, users;
+    uint64_t serial = 0;  // counts collections
+    // The list as collected, for comparing the next one with.
     std::vector<DrawVertex> vertices;
+    std::vector<int> indices;
+    std::vector<DrawBatch> listBatches;
+    int width = 0, height = 0;
 };
 
 SoftwareRasterizer::SoftwareRasterizer() : collected_(std::make_unique<Frame>()) {}
@@ -727,6 +747,7 @@ void SoftwareRasterizer::Clear(const RasterTarget& target, Color color) {
 void SoftwareRasterizer::ClearCache() {
     // The tracked frame points into the caches: it goes with them.
     collected_->prims.clear();
+    collected_->boxes.clear();
     collected_->batches.clear();
     lastSignatures_.clear();
     damage_.clear();
@@ -822,18 +843,97 @@ const SoftwareRasterizer::Resampled* SoftwareRasterizer::Resample(const Resample
     return &resampled_.emplace(key, std::move(r)).first->second;
 }
 
+namespace {
+
+// Works out the primitive at index position i of a batch into p, a default one; returns how many
+// indices it takes.
+size_t CollectAt(const std::vector<DrawVertex>& vertices, const std::vector<int>& indices, size_t i, size_t end,
+                 uint32_t batch, const PixelBox& clip, const SoftwareRasterizer::Prepared* texture, uint64_t common,
+                 Primitive& p) {
+    const int vertexCount = int(vertices.size());
+    auto valid = [&](int k) { return k >= 0 && k < vertexCount; };
+    p.batch = batch;
+    p.first = uint32_t(i);
+    const int i0 = indices[i], i1 = indices[i + 1], i2 = indices[i + 2];
+    p.pair = i + 6 <= end && indices[i + 3] == i0 && indices[i + 4] == i2 && valid(i0) && valid(i1) && valid(i2) &&
+             valid(indices[i + 5]);
+    if (p.pair) {
+        const auto &va = vertices[size_t(i0)], &vb = vertices[size_t(i1)], &vc = vertices[size_t(i2)],
+                   &vd = vertices[size_t(indices[i + 5])];
+        if (IsAxisAlignedQuad(va, vb, vc, vd)) {
+            p.rect = true;
+            p.v[0] = i0;
+            if (!MapRect(va, vb, vd, texture, p.map)) return 6;
+            p.box = p.map.full.Intersect(clip);
+            if (p.box.Empty() || MakeTint(va.color).a == 0) {
+                p.box = {};
+                return 6;
+            }
+            int64_t area = int64_t(p.map.full.x1 - p.map.full.x0) * int64_t(p.map.full.y1 - p.map.full.y0);
+            if (texture && !p.map.nearest && area <= kMaxResamplePixels) {
+                p.resample = true;
+                p.key = {texture->id, texture->version, p.map.uLeft, p.map.vTop, p.map.uRight,
+                         p.map.vBottom, p.map.full.x1 - p.map.full.x0, p.map.full.y1 - p.map.full.y0};
+            }
+            Signature sig;
+            sig.h = common;
+            for (const DrawVertex* v : {&va, &vb, &vc, &vd}) sig.Add(*v);
+            sig.Add(p.box);
+            p.signature = sig.h;
+            return 6;
+        }
+    }
+    p.v[0] = i0;
+    p.v[1] = i1;
+    p.v[2] = i2;
+    if (!valid(i0) || !valid(i1) || !valid(i2)) return 3;
+    const Vec2 &a = vertices[size_t(i0)].position, &bb = vertices[size_t(i1)].position,
+               &c = vertices[size_t(i2)].position;
+    if (!Finite(a) || !Finite(bb) || !Finite(c)) return 3;
+    // A pixel further in than the bounding box's own cover range is never touched; one pixel
+    // more on each side keeps the box safe from rounding at the edges.
+    p.box.y0 = CoverStart(std::min({a.y, bb.y, c.y}), clip.y0, clip.y1);
+    p.box.y1 = CoverStart(std::max({a.y, bb.y, c.y}), clip.y0, clip.y1);
+    p.box.x0 = std::max(clip.x0, CoverStart(std::min({a.x, bb.x, c.x}), clip.x0, clip.x1) - 1);
+    p.box.x1 = std::min(clip.x1, CoverStart(std::max({a.x, bb.x, c.x}), clip.x0, clip.x1) + 1);
+    if (p.box.Empty()) {
+        p.box = {};
+        return 3;
+    }
+    Signature sig;
+    sig.h = common;
+    for (int k : p.v) sig.Add(vertices[size_t(k)]);
+    sig.Add(p.box);
+    p.signature = sig.h;
+    return 3;
+}
+
+// Whether a primitive worked out again from changed vertices would take the same place in the
+// list: a quad that turns or a pair of triangles that lines up changes how the list divides.
+bool SameKind(const std::vector<DrawVertex>& vertices, const std::vector<int>& indices, const Primitive& p) {
+    if (!p.pair) return true;
+    const size_t i = p.first;
+    return p.rect == IsAxisAlignedQuad(vertices[size_t(indices[i])], vertices[size_t(indices[i + 1])],
+                                       vertices[size_t(indices[i + 2])], vertices[size_t(indices[i + 5])]);
+}
+
+}  // namespace
+
 void SoftwareRasterizer::Collect(int width, int height, const DrawList& list) {
     Frame& f = *collected_;
     f.vertices = list.Vertices();
     const auto& vertices = f.vertices;
     const auto& indices = list.Indices();
     const auto& batches = list.Batches();
-    const int vertexCount = int(vertices.size());
     const PixelBox whole{0, 0, width, height};
+    f.indices = indices;
+    f.listBatches = batches;
     f.batches.assign(batches.size(), {});
     f.prims.clear();
+    f.width = width;
+    f.height = height;
+    ++f.serial;
 
-    auto valid = [&](int i) { return i >= 0 && i < vertexCount; };
     for (size_t b = 0; b < batches.size(); ++b) {
         const DrawBatch& batch = batches[b];
         Frame::Batch& st = f.batches[b];
@@ -847,6 +947,8 @@ void SoftwareRasterizer::Collect(int width, int height, const DrawList& list) {
         if (batch.texture) {
             st.texture = Prepare(batch.texture);
             if (!st.texture) continue;  // an empty or damaged texture draws nothing
+            st.data = st.texture->data;
+            st.version = st.texture->version;
         }
         Signature common;
         if (st.texture) {
@@ -854,69 +956,102 @@ void SoftwareRasterizer::Collect(int width, int height, const DrawList& list) {
             common.Add(st.texture->version);
         }
         common.Add(st.clip);
+        st.common = common.h;
+        st.drawn = true;
         size_t first = std::min(batch.firstIndex, indices.size());
         size_t end = std::min(first + batch.indexCount, indices.size());
-        for (size_t i = first; i + 3 <= end;) {
-            int i0 = indices[i], i1 = indices[i + 1], i2 = indices[i + 2];
-            if (i + 6 <= end && indices[i + 3] == i0 && indices[i + 4] == i2 && valid(i0) && valid(i1) && valid(i2) &&
-                valid(indices[i + 5])) {
-                const auto &va = vertices[size_t(i0)], &vb = vertices[size_t(i1)], &vc = vertices[size_t(i2)],
-                           &vd = vertices[size_t(indices[i + 5])];
-                if (IsAxisAlignedQuad(va, vb, vc, vd)) {
-                    i += 6;
-                    // Filled in place: a primitive is large, and most are kept.
-                    Primitive& p = f.prims.emplace_back();
-                    p.batch = uint32_t(b);
-                    p.rect = true;
-                    p.v[0] = i0;
-                    if (!MapRect(va, vb, vd, st.texture, p.map)) {
-                        f.prims.pop_back();
-                        continue;
-                    }
-                    p.box = p.map.full.Intersect(st.clip);
-                    if (p.box.Empty() || MakeTint(va.color).a == 0) {
-                        f.prims.pop_back();
-                        continue;
-                    }
-                    int64_t area = int64_t(p.map.full.x1 - p.map.full.x0) * int64_t(p.map.full.y1 - p.map.full.y0);
-                    if (st.texture && !p.map.nearest && area <= kMaxResamplePixels) {
-                        p.resample = true;
-                        p.key = {st.texture->id, st.texture->version, p.map.uLeft, p.map.vTop, p.map.uRight,
-                                 p.map.vBottom, p.map.full.x1 - p.map.full.x0, p.map.full.y1 - p.map.full.y0};
-                    }
-                    Signature sig = common;
-                    for (const DrawVertex* v : {&va, &vb, &vc, &vd}) sig.Add(*v);
-                    sig.Add(p.box);
-                    p.signature = sig.h;
-                    continue;
-                }
-            }
-            i += 3;
-            if (!valid(i0) || !valid(i1) || !valid(i2)) continue;
-            const Vec2 &a = vertices[size_t(i0)].position, &bb = vertices[size_t(i1)].position,
-                       &c = vertices[size_t(i2)].position;
-            if (!Finite(a) || !Finite(bb) || !Finite(c)) continue;
-            Primitive& p = f.prims.emplace_back();
-            p.batch = uint32_t(b);
-            p.v[0] = i0;
-            p.v[1] = i1;
-            p.v[2] = i2;
-            // A pixel further in than the bounding box's own cover range is never touched; one
-            // pixel more on each side keeps the box safe from rounding at the edges.
-            p.box.y0 = CoverStart(std::min({a.y, bb.y, c.y}), st.clip.y0, st.clip.y1);
-            p.box.y1 = CoverStart(std::max({a.y, bb.y, c.y}), st.clip.y0, st.clip.y1);
-            p.box.x0 = std::max(st.clip.x0, CoverStart(std::min({a.x, bb.x, c.x}), st.clip.x0, st.clip.x1) - 1);
-            p.box.x1 = std::min(st.clip.x1, CoverStart(std::max({a.x, bb.x, c.x}), st.clip.x0, st.clip.x1) + 1);
-            if (p.box.Empty()) {
-                f.prims.pop_back();
-                continue;
-            }
-            Signature sig = common;
-            for (int k : p.v) sig.Add(vertices[size_t(k)]);
-            sig.Add(p.box);
-            p.signature = sig.h;
-        }
+        // Filled in place: a primitive is large.
+        for (size_t i = first; i + 3 <= end;)
+            i += CollectAt(vertices, indices, i, end, uint32_t(b), st.clip, st.texture, st.common, f.prims.emplace_back());
     }
+    f.boxes.resize(f.prims.size());
+    for (size_t n = 0; n < f.prims.size(); ++n) f.boxes[n] = f.prims[n].box;
+    // Each primitive reads up to four distinct vertices (a rectangle's corners, a triangle's
+    // three, a pair's fourth); counted first, then placed.
+    const int vertexCount = int(vertices.size());
+    auto forEachRead = [&](const Primitive& p, auto&& fn) {
+        const size_t i = p.first;
+        int read[4] = {indices[i], indices[i + 1], indices[i + 2], p.pair ? indices[i + 5] : -1};
+        for (int r = 0; r < 4; ++r) {
+            const int k = read[r];
+            if (k < 0 || k >= vertexCount) continue;
+            bool again = false;
+            for (int q = 0; q < r; ++q) again = again || read[q] == k;
+            if (!again) fn(size_t(k));
+        }
+    };
+    f.userStart.assign(vertices.size() + 1, 0);
+    for (const Primitive& p : f.prims) forEachRead(p, [&](size_t k) { ++f.userStart[k + 1]; });
+    for (size_t k = 0; k < vertices.size(); ++k) f.userStart[k + 1] += f.userStart[k];
+    f.users.resize(f.userStart.back());
+    thread_local std::vector<uint32_t> fill;
+    fill.assign(f.userStart.begin(), f.userStart.end() - 1);
+    for (size_t n = 0; n < f.prims.size(); ++n) forEachRead(f.prims[n], [&](size_t k) { f.users[fill[k]++] = uint32_t(n); });
+}
+
+bool SoftwareRasterizer::CollectChanges(int width, int height, const DrawList& list, std::vector<uint32_t>& changed) {
+    Frame& f = *collected_;
+    changed.clear();
+    const auto& vertices = list.Vertices();
+    const auto& indices = list.Indices();
+    const auto& batches = list.Batches();
+    // Only a list laid out as the last one was can be compared vertex by vertex.
+    if (width != f.width || height != f.height || vertices.size() != f.vertices.size() ||
+        indices.size() != f.indices.size() || batches.size() != f.listBatches.size() ||
+        f.batches.size() != batches.size())
+        return false;
+    for (size_t b = 0; b < batches.size(); ++b) {
+        const DrawBatch &now = batches[b], &was = f.listBatches[b];
+        if (now.texture != was.texture || now.clip != was.clip || now.firstIndex != was.firstIndex ||
+            now.indexCount != was.indexCount)
+            return false;
+        const Frame::Batch& st = f.batches[b];
+        if (!st.drawn) {
+            // A texture that could not be drawn may be drawable now.
+            if (now.texture && !st.clip.Empty() && Prepare(now.texture)) return false;
+            continue;
+        }
+        if (!now.texture) continue;
+        // A texture drawn again keeps its place in the cache; one changed since starts afresh.
+        const Prepared* texture = Prepare(now.texture);
+        if (texture != st.texture || !texture || texture->data != st.data || texture->version != st.version)
+            return false;
+    }
+    if (!indices.empty() && std::memcmp(indices.data(), f.indices.data(), indices.size() * sizeof(int)) != 0)
+        return false;
+    // Whatever is drawn next looks its filtered copies up again, so none is held past its life.
+    ++f.serial;
+    // The vertices that changed, found a block at a time and copied over the kept ones, and the
+    // primitives that read them.
+    constexpr size_t kBlock = 64;
+    thread_local std::vector<uint32_t> hits;
+    hits.clear();
+    for (size_t at = 0; at < vertices.size(); at += kBlock) {
+        const size_t n = std::min(kBlock, vertices.size() - at);
+        if (std::memcmp(&vertices[at], &f.vertices[at], n * sizeof(DrawVertex)) == 0) continue;
+        for (size_t k = at; k < at + n; ++k)
+            if (std::memcmp(&vertices[k], &f.vertices[k], sizeof(DrawVertex)) != 0) {
+                f.vertices[k] = vertices[k];
+                hits.insert(hits.end(), f.users.begin() + f.userStart[k], f.users.begin() + f.userStart[k + 1]);
+            }
+    }
+    if (hits.empty()) return true;
+    std::sort(hits.begin(), hits.end());
+    hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
+    for (uint32_t n : hits) {
+        Primitive& p = f.prims[n];
+        const size_t i = p.first;
+        if (!SameKind(f.vertices, indices, p)) return false;
+        const Frame::Batch& st = f.batches[p.batch];
+        const DrawBatch& batch = batches[p.batch];
+        const size_t end = std::min(std::min(batch.firstIndex, indices.size()) + batch.indexCount, indices.size());
+        const uint32_t batchIndex = p.batch;
+        p = Primitive{};
+        CollectAt(f.vertices, indices, i, end, batchIndex, st.clip, st.texture, st.common, p);
+        f.boxes[n] = p.box;
+        changed.push_back(uint32_t(n));
+    }
+    return true;
 }
 
 void SoftwareRasterizer::Rasterize(const RasterTarget& target, const std::vector<PixelRect>& rects,
@@ -950,12 +1085,14 @@ void SoftwareRasterizer::Rasterize(const RasterTarget& target, const std::vector
     // What only drawing needs is done here, for the primitives drawn, not by tracking alone.
     seenBefore_ = std::move(seen_);
     seen_.clear();
-    for (Primitive& p : f.prims) {
-        if (p.ready) continue;
+    for (size_t n = 0; n < f.prims.size(); ++n) {
         bool touched = false;
-        for (const PixelBox& b : boxes) touched = touched || !p.box.Intersect(b).Empty();
+        for (const PixelBox& b : boxes) touched = touched || !f.boxes[n].Intersect(b).Empty();
         if (!touched) continue;
-        p.ready = true;
+        Primitive& p = f.prims[n];
+        if (p.readyFor == f.serial) continue;
+        p.readyFor = f.serial;
+        p.cached = nullptr;
         if (!p.rect || !f.batches[p.batch].texture) continue;
         p.map.sm.SetBounds(p.map.uLeft, p.map.uRight, p.map.vTop, p.map.vBottom);
         if (!p.resample) continue;
@@ -977,8 +1114,10 @@ void SoftwareRasterizer::Rasterize(const RasterTarget& target, const std::vector
             if (area.Empty()) continue;
             if (fillColor)
                 for (int y = area.y0; y < area.y1; ++y) std::fill_n(cx.Row(y) + area.x0, area.x1 - area.x0, fill);
-            for (const Primitive& p : f.prims) {
-                if (p.box.y1 <= area.y0 || p.box.y0 >= area.y1 || p.box.x1 <= area.x0 || p.box.x0 >= area.x1) continue;
+            for (size_t n = 0; n < f.boxes.size(); ++n) {
+                const PixelBox& box = f.boxes[n];
+                if (box.y1 <= area.y0 || box.y0 >= area.y1 || box.x1 <= area.x0 || box.x0 >= area.x1) continue;
+                const Primitive& p = f.prims[n];
                 const Frame::Batch& st = f.batches[p.batch];
                 cx.clip = st.clip.Intersect(area);
                 cx.texture = st.texture;
@@ -998,6 +1137,7 @@ void SoftwareRasterizer::Rasterize(const RasterTarget& target, const std::vector
 void SoftwareRasterizer::Draw(const RasterTarget& target, const DrawList& list, std::optional<Color> clearFirst) {
     if (!target.pixels || target.width <= 0 || target.height <= 0) return;
     Collect(target.width, target.height, list);
+    collectedTracked_ = false;
     Rasterize(target, {{0, 0, target.width, target.height}}, clearFirst);
     // What the target holds now is not what tracking last drew.
     Invalidate();
@@ -1040,15 +1180,34 @@ void SoftwareRasterizer::AddDamage(PixelRect r) {
 
 void SoftwareRasterizer::TrackFrame(int width, int height, const DrawList& list, Color background) {
     if (width <= 0 || height <= 0) return;
-    Collect(width, height, list);
-    trackedFrame_ = frame_;
-    const auto& prims = collected_->prims;
     if (!tracked_ || width != trackedWidth_ || height != trackedHeight_ || !(background == trackedBackground_))
         fullDamage_ = true;
+    trackedFrame_ = frame_;
     tracked_ = true;
     trackedWidth_ = width;
     trackedHeight_ = height;
     trackedBackground_ = background;
+    const auto& prims = collected_->prims;
+
+    // A frame laid out as the last one (the usual case: the same things drawn, some of them
+    // moved or recoloured) is compared vertex by vertex, and only the primitives whose vertices
+    // changed are worked out again; each one that now differs damages where it was and is.
+    thread_local std::vector<uint32_t> changed;
+    if (!fullDamage_ && collectedTracked_ && lastSignatures_.size() == prims.size() &&
+        CollectChanges(width, height, list, changed)) {
+        for (uint32_t n : changed) {
+            const Primitive& p = prims[n];
+            auto& last = lastSignatures_[n];
+            const PixelRect box = ToRect(p.box);
+            if (p.signature == last.first && box == last.second) continue;
+            AddDamage(last.second);
+            AddDamage(box);
+            last = {p.signature, box};
+        }
+        return;
+    }
+    Collect(width, height, list);
+    collectedTracked_ = true;
 
     // Primitives of this frame are matched, in order, to equal ones of the last: a pixel that no
     // unmatched primitive touches is covered by the same primitives in the same order in both

@@ -130,6 +130,9 @@ private:
     const Resampled* FindResampled(const ResampleKey& key, bool& make);
     const Resampled* Resample(const ResampleKey& key, const Prepared& texture);
     void Collect(int width, int height, const DrawList& list);
+    // Brings the collected frame up to a list laid out as it was, noting the primitives worked
+    // out again; false when the list is laid out otherwise (the frame is then collected whole).
+    bool CollectChanges(int width, int height, const DrawList& list, std::vector<uint32_t>& changed);
     void Rasterize(const RasterTarget& target, const std::vector<PixelRect>& rects, std::optional<Color> fill);
     void AddDamage(PixelRect r);
 
@@ -138,6 +141,7 @@ private:
     std::vector<std::pair<uint64_t, PixelRect>> lastSignatures_;
     std::vector<PixelRect> damage_, drawn_;
     bool tracked_ = false, fullDamage_ = true;
+    bool collectedTracked_ = false;  // what is collected is the last tracked frame
     int trackedWidth_ = 0, trackedHeight_ = 0;
     Color trackedBackground_;
     int64_t trackedFrame_ = -1;

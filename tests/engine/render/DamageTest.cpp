@@ -162,6 +162,55 @@ TEST(DamageTest, AStillFrameRasterisesNothingAndAMovingSpriteOnlyItsRectangle) {
     }
 }
 
+// Frames laid out alike (the same number of everything, in the same order) are compared vertex
+// by vertex. What changes there must still give a full redraw's pixels: a quad that lines up
+// with the pixels and turns away again, one hidden by a clear colour or off the target that
+// comes into view, a filtered rectangle left still long enough for its filtered copy to be
+// dropped and then drawn over, and a texture whose pixels change in place.
+TEST(DamageTest, FramesLaidOutAlikeGiveThePixelsOfAFullRedraw) {
+    Texture sheet = Ball(64, 200), ball = Ball(32, 90), changing = Ball(16, 10);
+    auto frame = [&](int f) {
+        DrawList dl;
+        dl.AddRect(&sheet, {10, 10, 45.5f, 41.0f}, {0, 0, 1, 1}, Color::White());  // filtered, still
+        // Upright on even frames of each ten, turned otherwise.
+        const float angle = f % 10 < 5 ? 0.0f : 20.0f + float(f);
+        std::array<Vec2, 4> q;
+        for (int k = 0; k < 4; ++k) q[size_t(k)] = Vec2{120, 120} + Vec2::Rotate({-20, -20}, angle + 90.0f * float(k));
+        dl.AddQuad(&ball, q, {0, 0, 1, 1}, Color::White());
+        // Clear, then shown.
+        dl.AddRect(nullptr, {150, 40, 30, 30}, {0, 0, 1, 1}, Color(1, 0, 0, f % 6 < 3 ? 0.0f : 0.8f));
+        // Off the target, then on it.
+        dl.AddRect(&ball, {f % 8 < 4 ? -100.0f : 180.0f, 200, 32, 32}, {0, 0, 1, 1}, Color::White());
+        // A small thing moving all the time, away from the still rectangle.
+        dl.AddRect(nullptr, {float(20 + f), 280, 8, 8}, {0, 0, 1, 1}, Color(0, 1, 0, 0.6f));
+        // A rectangle crosses the still filtered one at frames 1 and 2 (so that a filtered copy
+        // of it is made), and again from frame 45, long after that copy was last used.
+        const bool crossing = f == 1 || f == 2 || f >= 45;
+        dl.AddRect(nullptr, {crossing ? float(f % 40 + 5) : -50.0f, 20, 10, 10}, {0, 0, 1, 1}, Color(0, 0, 1, 0.5f));
+        dl.AddRect(&changing, {200, 100, 16, 16}, {0, 0, 1, 1}, Color::White());
+        return dl;
+    };
+    SoftwareRasterizer raster;
+    Texture target(kW, kH);
+    RasterTarget rt{target.Pixels().data(), kW, kH, kW};
+    const Color background(0.2f, 0.2f, 0.2f);
+    int64_t partial = 0;
+    for (int f = 0; f < 60; ++f) {
+        if (f == 33) {
+            for (auto& p : changing.Pixels()) p.r = 240;
+            changing.MarkChanged();
+        }
+        DrawList dl = frame(f);
+        raster.TrackFrame(kW, kH, dl, background);
+        raster.EndFrame();
+        raster.DrawDamage(rt);
+        if (f > 0 && raster.LastDrawnPixels() < int64_t(kW) * kH / 4) ++partial;
+        Texture expected = FullRedraw(dl, background);
+        ASSERT_TRUE(target.Pixels() == expected.Pixels()) << "frame " << f;
+    }
+    EXPECT_GT(partial, 50) << "frames laid out alike should be drawn in part";
+}
+
 TEST(DamageTest, ANewSizeOrLostPixelsDrawTheWholeTarget) {
     Scene scene;
     DrawList dl = scene.Frame(3);
