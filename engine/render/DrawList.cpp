@@ -46,6 +46,16 @@ void DrawList::AddTriangles(const Texture* texture, const std::vector<DrawVertex
     batch.indexCount += indices.size();
 }
 
+void DrawList::AddQuads(const Texture* texture, const DrawVertex* vertices, size_t quadCount) {
+    if (quadCount == 0) return;
+    auto& batch = BatchFor(texture);
+    int base = static_cast<int>(vertices_.size());
+    vertices_.insert(vertices_.end(), vertices, vertices + quadCount * 4);
+    for (size_t q = 0; q < quadCount; ++q, base += 4)
+        for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+    batch.indexCount += quadCount * 6;
+}
+
 void DrawList::PushClip(Rect r) {
     if (!clips_.empty()) {
         const Rect& o = clips_.back();

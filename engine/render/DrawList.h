@@ -34,6 +34,9 @@ public:
     // An axis-aligned rectangle with the whole uv rect.
     void AddRect(const Texture* texture, Rect rect, Rect uv, Color color);
     void AddTriangles(const Texture* texture, const std::vector<DrawVertex>& vertices, const std::vector<int>& indices);
+    // Quads by their four vertices each (top-left, top-right, bottom-right, bottom-left), as
+    // AddTriangles draws a quad's two triangles.
+    void AddQuads(const Texture* texture, const DrawVertex* vertices, size_t quadCount);
 
     // Clips everything added until the matching PopClip; nested clips intersect.
     void PushClip(Rect rect);

@@ -7,12 +7,15 @@
 // so a longer translation never spills over its button. Rich text is off by default: labels show
 // exactly what they are given.
 
+#include "engine/render/DrawList.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/ui/Graphic.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace game {
 
@@ -65,7 +68,33 @@ public:
 
     void Populate(const engine::ui::GraphicDrawContext& context) override;
 
+    // The glyph quads of the last draw: a texture each, four vertices each.
+    struct Quads {
+        std::vector<const engine::Texture*> textures;
+        std::vector<engine::DrawVertex> vertices;
+    };
+
 private:
+    // Everything the quads depend on besides the layout's own key.
+    struct DrawKey {
+        uint64_t layout = 0;
+        float x = 0, y = 0, ppu = 0, fade = 0;
+        bool grey = false;
+        engine::Color color, tint, bottom, outline;
+        float outlineWidth = 0;
+        engine::Color shadow;
+        engine::Vec2 shadowOffset;
+        bool operator==(const DrawKey&) const = default;
+    };
+    void MakeQuads(engine::Vec2 origin, float ppu, float fade, bool grey);
+    void MakeQuadList(engine::Vec2 origin, float ppu, float fade, bool grey);
+    void Compose();
+    // Past this, a label is drawn as its quads rather than held as a picture.
+    static constexpr int64_t kMaxComposedPixels = 1024 * 1024;
+    struct Bounds {
+        float x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    };
+
     struct CacheKey {
         std::string text;
         float pixelSize = 0, width = 0, height = 0;
@@ -94,6 +123,14 @@ private:
     bool cached_ = false;
     engine::TextLayout layout_;  // laid out in a box at the origin
     float usedSize_ = 0;
+    uint64_t layoutSerial_ = 0;
+    DrawKey drawKey_;
+    bool quadsMade_ = false;
+    Quads quads_;
+    Bounds bounds_;  // of the quads' vertices, in pixels
+    std::shared_ptr<engine::Texture> composite_;
+    bool composed_ = false;  // composite_ shows the quads as they are
+    engine::Rect compositeRect_;
 };
 
 }  // namespace game
