@@ -183,10 +183,8 @@ TEST(DamageTest, FramesLaidOutAlikeGiveThePixelsOfAFullRedraw) {
         dl.AddRect(&ball, {f % 8 < 4 ? -100.0f : 180.0f, 200, 32, 32}, {0, 0, 1, 1}, Color::White());
         // A small thing moving all the time, away from the still rectangle.
         dl.AddRect(nullptr, {float(20 + f), 280, 8, 8}, {0, 0, 1, 1}, Color(0, 1, 0, 0.6f));
-        // A rectangle crosses the still filtered one at frames 1 and 2 (so that a filtered copy
-        // of it is made), and again from frame 45, long after that copy was last used.
-        const bool crossing = f == 1 || f == 2 || f >= 45;
-        dl.AddRect(nullptr, {crossing ? float(f % 40 + 5) : -50.0f, 20, 10, 10}, {0, 0, 1, 1}, Color(0, 0, 1, 0.5f));
+        // From frame 45 a rectangle crosses the still filtered one, so that it is drawn again.
+        dl.AddRect(nullptr, {f >= 45 ? float(f - 30) : -50.0f, 20, 10, 10}, {0, 0, 1, 1}, Color(0, 0, 1, 0.5f));
         dl.AddRect(&changing, {200, 100, 16, 16}, {0, 0, 1, 1}, Color::White());
         return dl;
     };
@@ -209,6 +207,30 @@ TEST(DamageTest, FramesLaidOutAlikeGiveThePixelsOfAFullRedraw) {
         ASSERT_TRUE(target.Pixels() == expected.Pixels()) << "frame " << f;
     }
     EXPECT_GT(partial, 50) << "frames laid out alike should be drawn in part";
+}
+
+// A filtered rectangle drawn twice in a row gets a filtered copy; left still while other things
+// move, long enough for that copy to be dropped, it must be drawn from a good one when something
+// crosses it again.
+TEST(DamageTest, AFilteredRectangleLeftStillIsDrawnRightLongAfter) {
+    Texture sheet = Ball(64, 200);
+    SoftwareRasterizer raster;
+    Texture target(kW, kH);
+    RasterTarget rt{target.Pixels().data(), kW, kH, kW};
+    const Color background(0.2f, 0.2f, 0.2f);
+    const int64_t drop = SoftwareRasterizer::kResampleEvictAfterFrames;
+    for (int f = 0; f < drop + 12; ++f) {
+        DrawList dl;
+        dl.AddRect(&sheet, {10, 10, 45.5f, 41.0f}, {0, 0, 1, 1}, Color::White());
+        dl.AddRect(nullptr, {float(20 + f % 50), 280, 8, 8}, {0, 0, 1, 1}, Color(0, 1, 0, 0.6f));
+        const bool crossing = f == 1 || f == 2 || f > drop + 5;
+        dl.AddRect(nullptr, {crossing ? float(15 + f % 7) : -50.0f, 20, 10, 10}, {0, 0, 1, 1}, Color(0, 0, 1, 0.5f));
+        raster.TrackFrame(kW, kH, dl, background);
+        raster.EndFrame();
+        raster.DrawDamage(rt);
+        if (f == 2) EXPECT_EQ(raster.ResampledCount(), 1u);
+        ASSERT_TRUE(target.Pixels() == FullRedraw(dl, background).Pixels()) << "frame " << f;
+    }
 }
 
 TEST(DamageTest, ANewSizeOrLostPixelsDrawTheWholeTarget) {
