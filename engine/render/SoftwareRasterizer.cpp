@@ -754,6 +754,8 @@ void SoftwareRasterizer::ClearCache() {
     tracked_ = false;
     fullDamage_ = true;
     cache_.clear();
+    lastPrepared_ = nullptr;
+    lastTexture_ = nullptr;
     resampled_.clear();
     seen_.clear();
     seenBefore_.clear();
@@ -761,6 +763,18 @@ void SoftwareRasterizer::ClearCache() {
 }
 
 const SoftwareRasterizer::Prepared* SoftwareRasterizer::Prepare(const Texture* texture) {
+    // Most batches of a frame draw from the same few textures, one after another.
+    if (lastPrepared_ && lastTexture_ == texture && lastPrepared_->id == texture->Id() &&
+        lastPrepared_->version == texture->Version()) {
+        lastPrepared_->lastUsed = frame_;
+        return lastPrepared_;
+    }
+    lastPrepared_ = const_cast<Prepared*>(PrepareLookup(texture));
+    lastTexture_ = lastPrepared_ ? texture : nullptr;
+    return lastPrepared_;
+}
+
+const SoftwareRasterizer::Prepared* SoftwareRasterizer::PrepareLookup(const Texture* texture) {
     auto it = cache_.find(texture);
     if (it != cache_.end() && it->second.id == texture->Id() && it->second.version == texture->Version()) {
         it->second.lastUsed = frame_;
@@ -769,7 +783,10 @@ const SoftwareRasterizer::Prepared* SoftwareRasterizer::Prepare(const Texture* t
     int w = texture->Width(), h = texture->Height();
     const auto& src = texture->Pixels();
     if (w <= 0 || h <= 0 || src.size() < size_t(w) * size_t(h)) {
-        if (it != cache_.end()) cache_.erase(it);
+        if (it != cache_.end()) {
+            if (&it->second == lastPrepared_) lastPrepared_ = nullptr;
+            cache_.erase(it);
+        }
         return nullptr;
     }
     Prepared& p = cache_[texture];
@@ -1280,8 +1297,10 @@ void SoftwareRasterizer::EndFrame() {
     // What a tracked frame still to be drawn uses stays.
     const int64_t keepFrom = HasDamage() ? trackedFrame_ : INT64_MAX;
     for (auto it = cache_.begin(); it != cache_.end();) {
-        if (frame_ - it->second.lastUsed > kEvictAfterFrames && it->second.lastUsed < keepFrom)
+        if (frame_ - it->second.lastUsed > kEvictAfterFrames && it->second.lastUsed < keepFrom) {
+            if (&it->second == lastPrepared_) lastPrepared_ = nullptr;
             it = cache_.erase(it);
+        }
         else
             ++it;
     }

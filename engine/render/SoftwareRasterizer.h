@@ -126,6 +126,7 @@ public:
 private:
     struct Frame;  // what the first pass found in the list being drawn or tracked
     const Prepared* Prepare(const Texture* texture);
+    const Prepared* PrepareLookup(const Texture* texture);
     // The filtered copy for a key, if made; make says whether it should be made when drawn.
     const Resampled* FindResampled(const ResampleKey& key, bool& make);
     const Resampled* Resample(const ResampleKey& key, const Prepared& texture);
@@ -148,6 +149,8 @@ private:
     int64_t lastDrawnPixels_ = 0;
 
     std::unordered_map<const Texture*, Prepared> cache_;
+    Prepared* lastPrepared_ = nullptr;  // the entry Prepare found last, for lastTexture_
+    const Texture* lastTexture_ = nullptr;
     std::unordered_map<ResampleKey, Resampled, ResampleKeyHash> resampled_;
     std::unordered_set<ResampleKey, ResampleKeyHash> seen_, seenBefore_;
     size_t resampledBytes_ = 0;

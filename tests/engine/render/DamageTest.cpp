@@ -228,7 +228,9 @@ TEST(DamageTest, AFilteredRectangleLeftStillIsDrawnRightLongAfter) {
         raster.TrackFrame(kW, kH, dl, background);
         raster.EndFrame();
         raster.DrawDamage(rt);
-        if (f == 2) EXPECT_EQ(raster.ResampledCount(), 1u);
+        if (f == 2) {
+            EXPECT_EQ(raster.ResampledCount(), 1u);
+        }
         ASSERT_TRUE(target.Pixels() == FullRedraw(dl, background).Pixels()) << "frame " << f;
     }
 }
