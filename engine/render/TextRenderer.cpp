@@ -358,6 +358,9 @@ bool TextRenderer::Allocate(int w, int h, int& page, int& x, int& y) {
     }
     auto tex = std::make_shared<Texture>(kPageSize, kPageSize);
     tex->name = "glyphs-" + std::to_string(pages_.size());
+    // White glyphs held premultiplied (the coverage in every channel) are drawn where they are:
+    // no renderer keeps a converted copy of a page, or converts it again as glyphs are added.
+    tex->SetPremultiplied(true);
     pages_.push_back(std::move(tex));
     page = int(pages_.size()) - 1;
     x = 0;
@@ -406,7 +409,10 @@ const TextRenderer::Glyph* TextRenderer::Rasterise(Face f, bool syntheticBold, i
             if (r >= l && Allocate(r - l + 2, b - t + 2, page, ax, ay)) {
                 Texture& tex = *pages_[size_t(page)];
                 for (int y = t; y <= b; ++y)
-                    for (int x = l; x <= r; ++x) tex.At(ax + x - l, ay + y - t) = Pixel{255, 255, 255, alphaAt(x, y)};
+                    for (int x = l; x <= r; ++x) {
+                        const uint8_t a = alphaAt(x, y);
+                        tex.At(ax + x - l, ay + y - t) = Pixel{a, a, a, a};
+                    }
                 tex.MarkChanged();
                 g->page = page;
                 g->atlas = {float(ax), float(ay), float(r - l + 1), float(b - t + 1)};
