@@ -52,6 +52,18 @@ void DrawLayout(OutlinedText::Quads& out, const engine::TextLayout& layout, Vec2
     }
 }
 
+// Quads of four vertices each; a run on one texture goes in as one batch, as quad by quad.
+void AddRuns(engine::DrawList& list, const std::vector<const engine::Texture*>& textures,
+             const std::vector<engine::DrawVertex>& vertices) {
+    const size_t count = textures.size();
+    for (size_t i = 0; i < count;) {
+        size_t j = i + 1;
+        while (j < count && textures[j] == textures[i]) ++j;
+        list.AddQuads(textures[i], &vertices[i * 4], j - i);
+        i = j;
+    }
+}
+
 }  // namespace
 
 OutlinedText::OutlinedText() { SetRaycastTarget(false); }
@@ -133,14 +145,8 @@ void OutlinedText::Populate(const engine::ui::GraphicDrawContext& ctx) {
         ctx.list.AddRect(composite_.get(), compositeRect_, {0, 0, 1, 1}, Color::White());
         return;
     }
-    // Too large to hold as a picture: the quads themselves, runs on one texture as one batch.
-    const size_t count = quads_.textures.size();
-    for (size_t i = 0; i < count;) {
-        size_t j = i + 1;
-        while (j < count && quads_.textures[j] == quads_.textures[i]) ++j;
-        ctx.list.AddQuads(quads_.textures[i], &quads_.vertices[i * 4], j - i);
-        i = j;
-    }
+    // Too large to hold as a picture: the quads themselves.
+    AddRuns(ctx.list, quads_.textures, quads_.vertices);
 }
 
 void OutlinedText::Compose() {
@@ -155,13 +161,7 @@ void OutlinedText::Compose() {
     engine::DrawList list;
     std::vector<engine::DrawVertex> moved(quads_.vertices);
     for (auto& v : moved) v.position = {v.position.x - float(x0), v.position.y - float(y0)};
-    const size_t count = quads_.textures.size();
-    for (size_t i = 0; i < count;) {
-        size_t j = i + 1;
-        while (j < count && quads_.textures[j] == quads_.textures[i]) ++j;
-        list.AddQuads(quads_.textures[i], &moved[i * 4], j - i);
-        i = j;
-    }
+    AddRuns(list, quads_.textures, moved);
     // Made again in place while its size holds: the frame reads it only after the canvas has
     // drawn, and a changed version tells it to look again.
     if (!composite_ || composite_->Width() != int(w) || composite_->Height() != int(h)) {
