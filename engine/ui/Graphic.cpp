@@ -1,9 +1,12 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace engine::ui {
@@ -12,6 +15,25 @@ void Graphic::Awake() { AttachPart(this); }
 void Graphic::OnDestroy() { DetachPart(this); }
 
 RectTransform* Graphic::GetRectTransform() const { return gameObject() ? gameObject()->GetComponent<RectTransform>() : nullptr; }
+
+bool OutsideView(const DrawList& list, const Rect& b) {
+    const std::optional<Rect> clip = list.CurrentClip();
+    const Rect view = clip ? *clip : Rect{0, 0, float(Screen::Width()), float(Screen::Height())};
+    // A pixel is drawn when its centre is covered: a pixel's breadth of margin keeps it safe.
+    return !(b.XMax() >= view.x - 1 && b.YMax() >= view.y - 1 && b.x <= view.XMax() + 1 && b.y <= view.YMax() + 1);
+}
+
+Rect PixelBoundsOf(const Affine2D& m, const Rect& r) {
+    const Vec2 c[4] = {m.Apply({r.x, r.y}), m.Apply({r.x, r.YMax()}), m.Apply({r.XMax(), r.YMax()}), m.Apply({r.XMax(), r.y})};
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vec2& p : c) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
 
 engine::Color Desaturate(engine::Color c) {
     float l = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;

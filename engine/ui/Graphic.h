@@ -70,6 +70,12 @@ private:
     UIMaterial material_ = UIMaterial::Default;
 };
 
+// Whether pixels within bounds (render-target pixels) lie wholly outside what the list can show
+// now: its current clip, or the screen. Such a graphic may add nothing.
+bool OutsideView(const DrawList& list, const Rect& bounds);
+// The pixel bounds of a local rectangle under a local-to-pixel matrix.
+Rect PixelBoundsOf(const Affine2D& toPixel, const Rect& local);
+
 // Colour helpers shared by the graphics.
 engine::Color Desaturate(engine::Color c);
 // A cached greyscale copy of a texture (rebuilt when the source changes).

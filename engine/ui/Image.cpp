@@ -82,6 +82,8 @@ float Image::PreferredSize(int axis) const {
 void Image::Populate(const GraphicDrawContext& ctx) {
     Color color = DrawColor(ctx.alpha);
     if (color.a <= 0) return;
+    // Every kind of image draws inside its rectangle: one out of view adds nothing.
+    if (OutsideView(ctx.list, PixelBoundsOf(ctx.toPixel, ctx.rect))) return;
     Source src;
     if (sprite_ && sprite_->texture) {
         const auto& tex = sprite_->texture;

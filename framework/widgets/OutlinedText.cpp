@@ -1,7 +1,6 @@
 #include "framework/widgets/OutlinedText.h"
 
 #include "engine/render/DrawList.h"
-#include "engine/render/Screen.h"
 #include "engine/render/SoftwareRasterizer.h"
 #include "engine/text/Utf8.h"
 
@@ -133,10 +132,7 @@ void OutlinedText::Populate(const engine::ui::GraphicDrawContext& ctx) {
     }
     if (quads_.textures.empty()) return;
     // A label wholly outside what can be seen adds nothing (the map holds many of them).
-    const std::optional<Rect> clip = ctx.list.CurrentClip();
-    const Rect view = clip ? *clip : Rect{0, 0, float(engine::Screen::Width()), float(engine::Screen::Height())};
-    if (bounds_.x1 < view.x - 1 || bounds_.y1 < view.y - 1 || bounds_.x0 > view.XMax() + 1 ||
-        bounds_.y0 > view.YMax() + 1)
+    if (engine::ui::OutsideView(ctx.list, {bounds_.x0, bounds_.y0, bounds_.x1 - bounds_.x0, bounds_.y1 - bounds_.y0}))
         return;
     // The copies of the outline and the shadow are laid on each other once, into a picture of
     // their own at the same pixel phase, and the frame draws that picture one texel per pixel.
