@@ -121,4 +121,53 @@ TEST_F(LayoutTest, ContentSizeFitterSizesAScrollContentToItsRows) {
     ExpectRectNear(At(parent->Child(11)->GetComponent<RectTransform>()), {0, 20, 400, 80});
 }
 
+// A group's children are measured through the group's own size, which the group above has just
+// set: a row of stretched and fixed boxes inside a column, on a canvas and in a tree of its own.
+TEST_F(LayoutTest, NestedGroupsMeasureChildrenThroughTheSizeTheirParentWasJustGiven) {
+    struct Case {
+        const char* name;
+        bool onCanvas;
+    };
+    for (const Case& c : {Case{"on a canvas", true}, Case{"without a canvas", false}}) {
+        SCOPED_TRACE(c.name);
+        GameObject* root = c.onCanvas ? Box(canvas->gameObject(), "column", {0, 0}, {0, 0}, {400, 400}, false)
+                                      : Box(nullptr, "column", {0, 0}, {0, 0}, {400, 400}, false);
+        auto* column = root->AddComponent<VerticalLayoutGroup>();
+        column->SetPadding({10, 30, 0, 0});
+        column->SetChildControlSize(true, false);
+        column->SetChildForceExpand(true, false);
+        GameObject* rowObject = Box(root, "row", {0.5f, 0.5f}, {0, 0}, {50, 100}, false);
+        auto* row = rowObject->AddComponent<HorizontalLayoutGroup>();
+        row->SetSpacing(5);
+        row->SetChildControlSize(false, false);
+        row->SetChildForceExpand(false, false);
+        // 300 narrower and 20 lower than the row: 60 x 80 once the row is 360 wide.
+        auto* stretched = Box(rowObject, "stretched", {0.5f, 0.5f}, {0, 0}, {0, 0})->GetComponent<RectTransform>();
+        stretched->Stretch({150, 10}, {-150, -10});
+        auto* fixed = Box(rowObject, "fixed", {0.5f, 0.5f}, {0, 0}, {30, 30})->GetComponent<RectTransform>();
+
+        if (c.onCanvas)
+            canvas->UpdateLayout();
+        else
+            RebuildLayout(root);
+        ExpectRectNear(rowObject->GetComponent<RectTransform>()->CanvasRect(), {10, 300, 360, 100});
+        ExpectRectNear(stretched->CanvasRect(), {10, 320, 60, 80});
+        ExpectRectNear(fixed->CanvasRect(), {75, 370, 30, 30});
+        root->SetActive(false);
+    }
+
+    // In a tree of its own, a child holding a canvas is that canvas's root, as large as the canvas.
+    GameObject* root = Box(nullptr, "free row", {0, 0}, {0, 0}, {400, 100}, false);
+    auto* row = root->AddComponent<HorizontalLayoutGroup>();
+    row->SetSpacing(5);
+    row->SetChildForceExpand(false, false);
+    Box(root, "box", {0.5f, 0.5f}, {0, 0}, {40, 40});
+    GameObject* inner = Box(root, "inner canvas", {0.5f, 0.5f}, {0, 0}, {30, 30}, false);
+    auto* innerCanvas = inner->AddComponent<Canvas>();
+    RebuildLayout(root);
+    auto* rt = inner->GetComponent<RectTransform>();
+    EXPECT_NEAR(rt->SizeDelta().x, innerCanvas->Size().x, 1e-3f);
+    EXPECT_NEAR(rt->AnchoredPosition().x, 45 + innerCanvas->Size().x * rt->Pivot().x, 1e-3f);
+}
+
 }  // namespace
