@@ -108,13 +108,24 @@ void DrawNode(GameObject* g, bool isRoot, const Affine2D& parentToPixel, const R
     if (p.mask) st.list.PopClip();
 }
 
-void SyncNode(GameObject* g, bool isRoot, const Affine2D& parentToPixel, const Rect& parentRect, Vec2 canvasSize) {
+// Writes the local positions as Place does; nothing here reads the matrices, so none are made.
+void SyncNode(GameObject* g, bool isRoot, const Rect& parentRect, Vec2 canvasSize) {
     auto* rt = g->GetComponent<RectTransform>();
     if (!rt) return;
-    Placement pl = Place(*rt, isRoot, canvasSize, parentToPixel, parentRect);
+    Vec2 pivot = rt->Pivot();
+    Vec2 size, local;
+    if (isRoot) {
+        size = canvasSize;
+        local = {pivot.x * size.x, pivot.y * size.y};
+    } else {
+        size = rt->ComputeSize(parentRect.Size());
+        local = rt->ComputeLocalPosition(parentRect);
+    }
+    rt->WriteLocal(local);
+    Rect rect{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
     for (size_t i = 0; i < g->ChildCount(); ++i) {
         GameObject* child = g->Child(i);
-        if (child && !child->IsDestroyed() && child->ActiveSelf()) SyncNode(child, false, pl.toPixel, pl.rect, canvasSize);
+        if (child && !child->IsDestroyed() && child->ActiveSelf()) SyncNode(child, false, rect, canvasSize);
     }
 }
 
@@ -197,8 +208,13 @@ float Canvas::ScaleFactor() const {
     float h = static_cast<float>(std::max(1, Screen::Height()));
     float rw = reference_.x > 0 ? reference_.x : kDefaultReference.x;
     float rh = reference_.y > 0 ? reference_.y : kDefaultReference.y;
+    // Asked for by every rectangle's size each frame, while its inputs rarely change.
+    ScaleMemo& m = scaleMemo_;
+    if (m.valid && m.w == w && m.h == h && m.rw == rw && m.rh == rh && m.match == match_) return m.scale;
     float lw = std::log2(w / rw), lh = std::log2(h / rh);
-    return std::exp2(Lerp(lw, lh, match_));
+    float scale = std::exp2(Lerp(lw, lh, match_));
+    m = {w, h, rw, rh, match_, scale, true};
+    return scale;
 }
 
 Vec2 Canvas::PixelSize() const {
@@ -230,7 +246,7 @@ RectTransform* Canvas::GetRectTransform() const { return gameObject()->GetCompon
 void Canvas::UpdateLayout() {
     if (!IsActiveAndEnabled()) return;
     RebuildLayout(gameObject());
-    SyncNode(gameObject(), IsRootCanvas(), CanvasToPixelMatrix(), {}, Size());
+    SyncNode(gameObject(), IsRootCanvas(), {}, Size());
 }
 
 void Canvas::Draw(DrawList& list) {

@@ -99,6 +99,12 @@ private:
     uint64_t enableSerial_ = 0;
     uint64_t overlayId_ = 0;
     bool overlayRegistered_ = false;
+    // The last scale worked out and what it was worked out from.
+    struct ScaleMemo {
+        float w = 0, h = 0, rw = 0, rh = 0, match = 0, scale = 1;
+        bool valid = false;
+    };
+    mutable ScaleMemo scaleMemo_;
 };
 
 }  // namespace engine::ui
