@@ -64,10 +64,6 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     UpdateActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
 }
 
-GameObject* GameObject::Child(size_t index) const {
-    return index < children_.size() ? children_[index].get() : nullptr;
-}
-
 int GameObject::SiblingIndex() const {
     const auto& list = parent_ ? parent_->children_ : scene_->roots_;
     for (size_t i = 0; i < list.size(); ++i)
