@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace engine::ui {
 
@@ -366,9 +368,12 @@ void Collect(GameObject* g, bool parentArranges, LayoutPass& out) {
     for (size_t i = 0; i < g->ChildCount(); ++i) Collect(g->Child(i), arranges, out);
 }
 
-void Run(GameObject* root, LayoutPass& pass) {
+void Collect(GameObject* root, LayoutPass& pass) {
     pass.Clear();
     Collect(root, false, pass);
+}
+
+void Run(LayoutPass& pass) {
     if (pass.controllers.empty()) return;
     for (int axis = 0; axis < 2; ++axis) {
         // Sizes bottom-up: objects last to first, each object's elements in their own order.
@@ -381,17 +386,47 @@ void Run(GameObject* root, LayoutPass& pass) {
 }
 }  // namespace
 
+// The walk of a tree stays as it was while nothing in the hierarchy changed (the count of
+// structure changes is where it was), so each tree laid out every frame keeps its lists.
+struct KeptPass {
+    GameObject* root = nullptr;
+    std::uint64_t changes = 0;
+    LayoutPass pass;
+};
+
 void RebuildLayout(GameObject* root) {
-    // The lists are kept from frame to frame; a layout run from inside a layout gets its own.
-    thread_local LayoutPass shared;
+    thread_local std::vector<KeptPass> kept;
+    thread_local size_t nextToReplace = 0;
     thread_local bool running = false;
+    // A layout run from inside a layout walks afresh into lists of its own.
     if (running) {
         LayoutPass own;
-        Run(root, own);
+        Collect(root, own);
+        Run(own);
         return;
     }
+    constexpr size_t kKeptTrees = 8;
+    std::uint64_t changes = engine::detail::StructureChanges();
+    KeptPass* entry = nullptr;
+    for (auto& k : kept)
+        if (k.root == root) entry = &k;
+    if (!entry) {
+        if (kept.size() < kKeptTrees) {
+            kept.emplace_back();
+            entry = &kept.back();
+        } else {
+            entry = &kept[nextToReplace];
+            nextToReplace = (nextToReplace + 1) % kKeptTrees;
+        }
+        entry->root = nullptr;
+    }
+    if (entry->root != root || entry->changes != changes) {
+        Collect(root, entry->pass);
+        entry->root = root;
+        entry->changes = changes;
+    }
     running = true;
-    Run(root, shared);
+    Run(entry->pass);
     running = false;
 }
 

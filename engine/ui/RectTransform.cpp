@@ -21,6 +21,7 @@ void RectTransform::Awake() {
 
 void RectTransform::Attach(Component* part) {
     Detach(part);
+    engine::detail::NoteStructureChange();
     if (auto* g = dynamic_cast<Graphic*>(part)) parts_.graphics.push_back(g);
     if (auto* g = dynamic_cast<CanvasGroup*>(part); g && !parts_.group) parts_.group = g;
     if (auto* m = dynamic_cast<RectMask*>(part); m && !parts_.mask) parts_.mask = m;
@@ -35,6 +36,7 @@ void RectTransform::Attach(Component* part) {
 }
 
 void RectTransform::Detach(Component* part) {
+    engine::detail::NoteStructureChange();
     std::erase_if(parts_.graphics, [part](Graphic* g) { return static_cast<Component*>(g) == part; });
     if (parts_.group && static_cast<Component*>(parts_.group) == part) parts_.group = nullptr;
     if (parts_.mask && static_cast<Component*>(parts_.mask) == part) parts_.mask = nullptr;

@@ -1,8 +1,15 @@
 #include "tests/engine/ui/UiFixture.h"
 
+#include <functional>
+
 using namespace uitest;
 
 namespace {
+
+void ExpectVecNear(Vec2 got, Vec2 want) {
+    EXPECT_NEAR(got.x, want.x, 0.01f);
+    EXPECT_NEAR(got.y, want.y, 0.01f);
+}
 
 class LayoutTest : public UiFixture {
 protected:
@@ -168,6 +175,71 @@ TEST_F(LayoutTest, NestedGroupsMeasureChildrenThroughTheSizeTheirParentWasJustGi
     auto* rt = inner->GetComponent<RectTransform>();
     EXPECT_NEAR(rt->SizeDelta().x, innerCanvas->Size().x, 1e-3f);
     EXPECT_NEAR(rt->AnchoredPosition().x, 45 + innerCanvas->Size().x * rt->Pivot().x, 1e-3f);
+}
+
+// The layout of a tree laid out every frame must follow each change to what the tree holds:
+// groups that join, leave, switch off or move, and objects that appear or are switched on.
+TEST_F(LayoutTest, EachChangeToTheTreeReachesTheNextLayout) {
+    // b's pivot below a at the column's upper left, or where it was moved by hand.
+    const Vec2 placed{50, -80};
+    const Vec2 moved{200, -200};
+    struct Case {
+        const char* name;
+        bool groupAtStart;
+        std::function<void(GameObject* column, VerticalLayoutGroup*& group)> change;
+        bool groupPlacesB;
+    };
+    auto addGroup = [](GameObject* column, VerticalLayoutGroup*& group) {
+        group = column->AddComponent<VerticalLayoutGroup>();
+        group->SetChildForceExpand(false, false);
+    };
+    const Case cases[] = {
+        {"group switched off", true, [](GameObject*, VerticalLayoutGroup*& g) { g->SetEnabled(false); }, false},
+        {"group switched back on", true,
+         [](GameObject*, VerticalLayoutGroup*& g) {
+             g->SetEnabled(false);
+             g->SetEnabled(true);
+         },
+         true},
+        {"group destroyed", true,
+         [](GameObject* column, VerticalLayoutGroup*& g) {
+             column->GetScene().DestroyImmediate(g);
+             g = nullptr;
+         },
+         false},
+        {"group added", false, addGroup, true},
+        {"column switched off", true, [](GameObject* column, VerticalLayoutGroup*&) { column->SetActive(false); },
+         false},
+        {"column moved out of the canvas", true,
+         [](GameObject* column, VerticalLayoutGroup*&) { column->SetParent(nullptr, false); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* column = Box(canvas->gameObject(), "column", {0, 0}, {0, 0}, {400, 400}, false);
+        VerticalLayoutGroup* group = nullptr;
+        if (c.groupAtStart) addGroup(column, group);
+        Box(column, "a", {0.5f, 0.5f}, {0, 0}, {100, 50});
+        auto* b = Box(column, "b", {0.5f, 0.5f}, {0, 0}, {100, 60})->GetComponent<RectTransform>();
+        // Put where a group would, so that "moved" reads the same whether or not one ever ran.
+        b->SetAnchors({0, 1}, {0, 1});
+        canvas->UpdateLayout();
+        c.change(column, group);
+        b->SetAnchoredPosition({200, -200});
+        canvas->UpdateLayout();
+        ExpectVecNear(b->AnchoredPosition(), c.groupPlacesB ? placed : moved);
+        column->SetActive(false);
+    }
+
+    // An object made after the tree was first laid out, holding a group of its own.
+    canvas->UpdateLayout();
+    GameObject* late = Box(canvas->gameObject(), "late", {0, 0}, {0, 0}, {400, 400}, false);
+    VerticalLayoutGroup* group = nullptr;
+    addGroup(late, group);
+    Box(late, "a", {0.5f, 0.5f}, {0, 0}, {100, 50});
+    auto* b = Box(late, "b", {0.5f, 0.5f}, {0, 0}, {100, 60})->GetComponent<RectTransform>();
+    canvas->UpdateLayout();
+    ExpectVecNear(b->AnchoredPosition(), placed);
+    ExpectRectNear(b->CanvasRect(), {0, 290, 100, 60});
 }
 
 }  // namespace
