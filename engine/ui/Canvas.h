@@ -27,6 +27,13 @@ namespace engine::ui {
 class Graphic;
 class RectTransform;
 
+namespace detail {
+struct SyncEntry {
+    RectTransform* rect;
+    int parent;  // index of the parent's entry, -1 for the root
+};
+}  // namespace detail
+
 // The topmost graphic under a point that takes pointer events.
 struct RaycastHit {
     GameObject* object = nullptr;
@@ -105,6 +112,11 @@ private:
         bool valid = false;
     };
     mutable ScaleMemo scaleMemo_;
+    // What the layout sync walks, kept while the hierarchy stays as it is.
+    std::vector<detail::SyncEntry> syncEntries_;
+    std::vector<Rect> syncRects_;
+    std::uint64_t syncChanges_ = 0;
+    bool syncKept_ = false;
 };
 
 }  // namespace engine::ui

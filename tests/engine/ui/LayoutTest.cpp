@@ -186,6 +186,7 @@ TEST_F(LayoutTest, EachChangeToTheTreeReachesTheNextLayout) {
     struct Case {
         const char* name;
         bool groupAtStart;
+        bool bActiveAtStart;
         std::function<void(GameObject* column, VerticalLayoutGroup*& group)> change;
         bool groupPlacesB;
     };
@@ -194,23 +195,25 @@ TEST_F(LayoutTest, EachChangeToTheTreeReachesTheNextLayout) {
         group->SetChildForceExpand(false, false);
     };
     const Case cases[] = {
-        {"group switched off", true, [](GameObject*, VerticalLayoutGroup*& g) { g->SetEnabled(false); }, false},
-        {"group switched back on", true,
+        {"group switched off", true, true, [](GameObject*, VerticalLayoutGroup*& g) { g->SetEnabled(false); }, false},
+        {"group switched back on", true, true,
          [](GameObject*, VerticalLayoutGroup*& g) {
              g->SetEnabled(false);
              g->SetEnabled(true);
          },
          true},
-        {"group destroyed", true,
+        {"group destroyed", true, true,
          [](GameObject* column, VerticalLayoutGroup*& g) {
              column->GetScene().DestroyImmediate(g);
              g = nullptr;
          },
          false},
-        {"group added", false, addGroup, true},
-        {"column switched off", true, [](GameObject* column, VerticalLayoutGroup*&) { column->SetActive(false); },
+        {"group added", false, true, addGroup, true},
+        {"b switched on", true, false,
+         [](GameObject* column, VerticalLayoutGroup*&) { column->Find("b")->SetActive(true); }, true},
+        {"column switched off", true, true, [](GameObject* column, VerticalLayoutGroup*&) { column->SetActive(false); },
          false},
-        {"column moved out of the canvas", true,
+        {"column moved out of the canvas", true, true,
          [](GameObject* column, VerticalLayoutGroup*&) { column->SetParent(nullptr, false); }, false},
     };
     for (const Case& c : cases) {
@@ -222,11 +225,14 @@ TEST_F(LayoutTest, EachChangeToTheTreeReachesTheNextLayout) {
         auto* b = Box(column, "b", {0.5f, 0.5f}, {0, 0}, {100, 60})->GetComponent<RectTransform>();
         // Put where a group would, so that "moved" reads the same whether or not one ever ran.
         b->SetAnchors({0, 1}, {0, 1});
+        b->gameObject()->SetActive(c.bActiveAtStart);
         canvas->UpdateLayout();
         c.change(column, group);
         b->SetAnchoredPosition({200, -200});
         canvas->UpdateLayout();
         ExpectVecNear(b->AnchoredPosition(), c.groupPlacesB ? placed : moved);
+        // The transform reads the layout's answer too (the column's pivot is its lower-left).
+        ExpectVecNear(b->gameObject()->transform().LocalPosition(), c.groupPlacesB ? Vec2{50, 320} : Vec2{200, 200});
         column->SetActive(false);
     }
 
@@ -240,6 +246,7 @@ TEST_F(LayoutTest, EachChangeToTheTreeReachesTheNextLayout) {
     canvas->UpdateLayout();
     ExpectVecNear(b->AnchoredPosition(), placed);
     ExpectRectNear(b->CanvasRect(), {0, 290, 100, 60});
+    ExpectVecNear(b->gameObject()->transform().LocalPosition(), {50, 320});
 }
 
 }  // namespace
