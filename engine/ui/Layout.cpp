@@ -84,11 +84,17 @@ LayoutGroup::Frame LayoutGroup::SelfFrame(bool forChildren) const {
     f.size = self->Size();
     if (!forChildren) return f;
     // A child is the root of a canvas tree (sized by that canvas) only when nothing from this
-    // object up holds a canvas; otherwise its size follows from this object's alone.
-    f.childrenFollow = true;
-    for (const GameObject* g = gameObject(); g; g = g->Parent())
-        if (detail::CanvasOn(*g)) return f;
-    f.childrenFollow = false;
+    // object up holds a canvas; otherwise its size follows from this object's alone. Which
+    // objects above hold a canvas changes only with the hierarchy.
+    std::uint64_t changes = engine::detail::StructureChanges();
+    if (!underCanvasKnown_ || underCanvasChanges_ != changes) {
+        underCanvas_ = false;
+        for (const GameObject* g = gameObject(); g && !underCanvas_; g = g->Parent())
+            if (detail::CanvasOn(*g)) underCanvas_ = true;
+        underCanvasChanges_ = changes;
+        underCanvasKnown_ = true;
+    }
+    f.childrenFollow = underCanvas_;
     return f;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine::ui {
@@ -126,6 +127,12 @@ protected:
     float totalFlexible_[2] = {0, 0};
     // Reused from pass to pass, so that a pass allocates nothing.
     std::vector<RectTransform*> layoutChildren_;
+
+private:
+    // Whether this object or one above holds a canvas, as of a count of hierarchy changes.
+    mutable bool underCanvas_ = false;
+    mutable bool underCanvasKnown_ = false;
+    mutable std::uint64_t underCanvasChanges_ = 0;
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {

@@ -163,16 +163,20 @@ TEST_F(LayoutTest, NestedGroupsMeasureChildrenThroughTheSizeTheirParentWasJustGi
         root->SetActive(false);
     }
 
-    // In a tree of its own, a child holding a canvas is that canvas's root, as large as the canvas.
-    GameObject* root = Box(nullptr, "free row", {0, 0}, {0, 0}, {400, 100}, false);
+    // A child holding a canvas keeps its own size below another canvas; once the row is moved
+    // into a tree of its own, that child is its canvas's root, as large as the canvas.
+    GameObject* root = Box(canvas->gameObject(), "row of its own", {0, 0}, {0, 0}, {400, 100}, false);
     auto* row = root->AddComponent<HorizontalLayoutGroup>();
     row->SetSpacing(5);
     row->SetChildForceExpand(false, false);
     Box(root, "box", {0.5f, 0.5f}, {0, 0}, {40, 40});
     GameObject* inner = Box(root, "inner canvas", {0.5f, 0.5f}, {0, 0}, {30, 30}, false);
     auto* innerCanvas = inner->AddComponent<Canvas>();
-    RebuildLayout(root);
     auto* rt = inner->GetComponent<RectTransform>();
+    RebuildLayout(root);
+    EXPECT_NEAR(rt->SizeDelta().x, 30, 1e-3f);
+    root->SetParent(nullptr, false);
+    RebuildLayout(root);
     EXPECT_NEAR(rt->SizeDelta().x, innerCanvas->Size().x, 1e-3f);
     EXPECT_NEAR(rt->AnchoredPosition().x, 45 + innerCanvas->Size().x * rt->Pivot().x, 1e-3f);
 }
