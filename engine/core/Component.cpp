@@ -14,6 +14,7 @@ Scene& Component::scene() const { return owner_->GetScene(); }
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled || destroyed_) return;
     enabled_ = enabled;
+    detail::NoteStructureChange();
     if (!owner_ || !owner_->ActiveInHierarchy()) return;
     if (enabled) {
         scene().ActivateComponent(this);

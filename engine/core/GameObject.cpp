@@ -13,6 +13,7 @@ GameObject::~GameObject() = default;
 void GameObject::SetActive(bool active) {
     if (destroyed_ || activeSelf_ == active) return;
     activeSelf_ = active;
+    detail::NoteStructureChange();
     UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
@@ -20,6 +21,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    detail::NoteStructureChange();
     auto keep = shared_from_this();
     auto components = components_;
     auto children = children_;
@@ -41,6 +43,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
 void GameObject::AttachComponent(std::shared_ptr<Component> component) {
     component->owner_ = this;
     components_.push_back(component);
+    detail::NoteStructureChange();
     scene_->Register(component);
     if (activeInHierarchy_) scene_->ActivateComponent(component.get());
 }
@@ -56,16 +59,13 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     from.erase(std::remove(from.begin(), from.end(), self), from.end());
     parent_ = parent;
     (parent ? parent->children_ : scene_->roots_).push_back(self);
+    detail::NoteStructureChange();
     if (worldPositionStays) {
         transform_.SetPosition(worldPos);
         transform_.SetRotation(worldRot);
         transform_.SetZ(worldZ);
     }
     UpdateActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
-}
-
-GameObject* GameObject::Child(size_t index) const {
-    return index < children_.size() ? children_[index].get() : nullptr;
 }
 
 int GameObject::SiblingIndex() const {
@@ -83,6 +83,7 @@ void GameObject::SetSiblingIndex(int index) {
     list.erase(list.begin() + current);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, self);
+    detail::NoteStructureChange();
 }
 
 void GameObject::SetAsLastSibling() {

@@ -43,7 +43,7 @@ public:
     // Keeps the world position when worldPositionStays; a null parent makes it a root.
     void SetParent(GameObject* parent, bool worldPositionStays = true);
     size_t ChildCount() const { return children_.size(); }
-    GameObject* Child(size_t index) const;
+    GameObject* Child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsLastSibling();

@@ -4,9 +4,21 @@
 // The scene holds the only owning references. Anything else keeps a Handle, which reads as empty
 // as soon as the object is destroyed; the game's singletons rely on that as their liveness test.
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 
 namespace engine {
+
+namespace detail {
+// Counts changes to what the hierarchy holds: objects made, destroyed, moved or reordered,
+// switched on or off; components added, destroyed, enabled or disabled; interface parts joining
+// or leaving their rectangle. A walk of the hierarchy kept from an earlier frame still holds
+// while this count stays where it was when the walk was made.
+inline std::atomic<std::uint64_t> structureChanges{0};
+inline void NoteStructureChange() { structureChanges.fetch_add(1, std::memory_order_relaxed); }
+inline std::uint64_t StructureChanges() { return structureChanges.load(std::memory_order_relaxed); }
+}  // namespace detail
 
 class Object : public std::enable_shared_from_this<Object> {
 public:

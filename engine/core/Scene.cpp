@@ -33,6 +33,7 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     } else {
         roots_.push_back(object);
     }
+    detail::NoteStructureChange();
     return object.get();
 }
 
@@ -201,6 +202,7 @@ void Scene::DestroyComponentNow(Component* c) {
         auto& list = owner->components_;
         list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }), list.end());
     }
+    detail::NoteStructureChange();
     needsCompact_ = true;
 }
 
@@ -210,6 +212,7 @@ void Scene::DestroyObjectNow(GameObject* object) {
     object->UpdateActiveInHierarchy(false);
     if (object->destroyed_) return;
     object->destroyed_ = true;
+    detail::NoteStructureChange();
     auto children = object->children_;
     for (auto& child : children)
         if (!child->destroyed_) DestroyObjectNow(child.get());
@@ -220,6 +223,7 @@ void Scene::DestroyObjectNow(GameObject* object) {
     auto& list = object->parent_ ? object->parent_->children_ : roots_;
     list.erase(std::remove(list.begin(), list.end(), self), list.end());
     object->parent_ = nullptr;
+    detail::NoteStructureChange();
     persistent_.erase(std::remove(persistent_.begin(), persistent_.end(), object), persistent_.end());
     needsCompact_ = true;
 }

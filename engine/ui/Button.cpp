@@ -17,7 +17,15 @@ void Selectable::Awake() {
 void Selectable::Start() { Awake(); }
 
 bool Selectable::IsInteractable() const {
-    return interactable_ && Enabled() && gameObject() && CanvasGroup::InteractableAt(gameObject());
+    if (!interactable_ || !Enabled() || !gameObject()) return false;
+    std::uint64_t structure = engine::detail::StructureChanges(), switches = CanvasGroup::SwitchChanges();
+    if (!groupsKnown_ || groupsStructure_ != structure || groupsSwitches_ != switches) {
+        groupsAllow_ = CanvasGroup::InteractableAt(gameObject());
+        groupsStructure_ = structure;
+        groupsSwitches_ = switches;
+        groupsKnown_ = true;
+    }
+    return groupsAllow_;
 }
 
 Selectable::State Selectable::CurrentState() const {

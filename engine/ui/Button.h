@@ -77,6 +77,11 @@ private:
     bool scaled_ = false;
     Vec2 restScale_{1, 1};
     Vec2 lastWrittenScale_{1, 1};
+    // The groups' verdict over this object, asked every frame, as of the counts of hierarchy
+    // and group-switch changes it was worked out at.
+    mutable bool groupsAllow_ = true;
+    mutable bool groupsKnown_ = false;
+    mutable std::uint64_t groupsStructure_ = 0, groupsSwitches_ = 0;
 };
 
 class Button : public Selectable, public IPointerClickHandler {

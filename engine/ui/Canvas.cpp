@@ -108,13 +108,37 @@ void DrawNode(GameObject* g, bool isRoot, const Affine2D& parentToPixel, const R
     if (p.mask) st.list.PopClip();
 }
 
-void SyncNode(GameObject* g, bool isRoot, const Affine2D& parentToPixel, const Rect& parentRect, Vec2 canvasSize) {
+// The rectangles whose local positions the sync writes, parents before their children, as a
+// walk from the root finds them: every live, switched-on child with a rectangle, below a
+// parent with one.
+void CollectSync(GameObject* g, int parent, std::vector<detail::SyncEntry>& out) {
     auto* rt = g->GetComponent<RectTransform>();
     if (!rt) return;
-    Placement pl = Place(*rt, isRoot, canvasSize, parentToPixel, parentRect);
+    int self = static_cast<int>(out.size());
+    out.push_back({rt, parent});
     for (size_t i = 0; i < g->ChildCount(); ++i) {
         GameObject* child = g->Child(i);
-        if (child && !child->IsDestroyed() && child->ActiveSelf()) SyncNode(child, false, pl.toPixel, pl.rect, canvasSize);
+        if (child && !child->IsDestroyed() && child->ActiveSelf()) CollectSync(child, self, out);
+    }
+}
+
+// Writes the local positions as Place does; nothing here reads the matrices, so none are made.
+void Sync(const std::vector<detail::SyncEntry>& entries, std::vector<Rect>& rects, bool rootIsRoot, Vec2 canvasSize) {
+    rects.resize(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const RectTransform& rt = *entries[i].rect;
+        Vec2 pivot = rt.Pivot();
+        Vec2 size, local;
+        if (i == 0 && rootIsRoot) {
+            size = canvasSize;
+            local = {pivot.x * size.x, pivot.y * size.y};
+        } else {
+            const Rect parentRect = entries[i].parent < 0 ? Rect{} : rects[entries[i].parent];
+            size = rt.ComputeSize(parentRect.Size());
+            local = rt.ComputeLocalPosition(parentRect);
+        }
+        rt.WriteLocal(local);
+        rects[i] = Rect{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
     }
 }
 
@@ -197,8 +221,13 @@ float Canvas::ScaleFactor() const {
     float h = static_cast<float>(std::max(1, Screen::Height()));
     float rw = reference_.x > 0 ? reference_.x : kDefaultReference.x;
     float rh = reference_.y > 0 ? reference_.y : kDefaultReference.y;
+    // Asked for by every rectangle's size each frame, while its inputs rarely change.
+    ScaleMemo& m = scaleMemo_;
+    if (m.valid && m.w == w && m.h == h && m.rw == rw && m.rh == rh && m.match == match_) return m.scale;
     float lw = std::log2(w / rw), lh = std::log2(h / rh);
-    return std::exp2(Lerp(lw, lh, match_));
+    float scale = std::exp2(Lerp(lw, lh, match_));
+    m = {w, h, rw, rh, match_, scale, true};
+    return scale;
 }
 
 Vec2 Canvas::PixelSize() const {
@@ -230,7 +259,15 @@ RectTransform* Canvas::GetRectTransform() const { return gameObject()->GetCompon
 void Canvas::UpdateLayout() {
     if (!IsActiveAndEnabled()) return;
     RebuildLayout(gameObject());
-    SyncNode(gameObject(), IsRootCanvas(), CanvasToPixelMatrix(), {}, Size());
+    // The same rectangles are found again as long as nothing in the hierarchy changed.
+    std::uint64_t changes = engine::detail::StructureChanges();
+    if (!syncKept_ || syncChanges_ != changes) {
+        syncEntries_.clear();
+        CollectSync(gameObject(), -1, syncEntries_);
+        syncChanges_ = changes;
+        syncKept_ = true;
+    }
+    Sync(syncEntries_, syncRects_, IsRootCanvas(), Size());
 }
 
 void Canvas::Draw(DrawList& list) {

@@ -27,6 +27,13 @@ namespace engine::ui {
 class Graphic;
 class RectTransform;
 
+namespace detail {
+struct SyncEntry {
+    RectTransform* rect;
+    int parent;  // index of the parent's entry, -1 for the root
+};
+}  // namespace detail
+
 // The topmost graphic under a point that takes pointer events.
 struct RaycastHit {
     GameObject* object = nullptr;
@@ -99,6 +106,17 @@ private:
     uint64_t enableSerial_ = 0;
     uint64_t overlayId_ = 0;
     bool overlayRegistered_ = false;
+    // The last scale worked out and what it was worked out from.
+    struct ScaleMemo {
+        float w = 0, h = 0, rw = 0, rh = 0, match = 0, scale = 1;
+        bool valid = false;
+    };
+    mutable ScaleMemo scaleMemo_;
+    // What the layout sync walks, kept while the hierarchy stays as it is.
+    std::vector<detail::SyncEntry> syncEntries_;
+    std::vector<Rect> syncRects_;
+    std::uint64_t syncChanges_ = 0;
+    bool syncKept_ = false;
 };
 
 }  // namespace engine::ui

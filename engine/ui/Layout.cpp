@@ -2,10 +2,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/detail/CanvasLookup.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace engine::ui {
 
@@ -59,6 +62,12 @@ RectTransform* LayoutGroup::Self() const { return gameObject()->GetComponent<Rec
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     std::vector<RectTransform*> out;
+    LayoutChildren(out);
+    return out;
+}
+
+void LayoutGroup::LayoutChildren(std::vector<RectTransform*>& out) const {
+    out.clear();
     GameObject* g = gameObject();
     for (size_t i = 0; i < g->ChildCount(); ++i) {
         GameObject* child = g->Child(i);
@@ -66,7 +75,31 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
         auto* rt = child->GetComponent<RectTransform>();
         if (rt && !LayoutSizes::Ignored(*rt)) out.push_back(rt);
     }
-    return out;
+}
+
+LayoutGroup::Frame LayoutGroup::SelfFrame(bool forChildren) const {
+    Frame f;
+    RectTransform* self = Self();
+    if (!self) return f;
+    f.size = self->Size();
+    if (!forChildren) return f;
+    // A child is the root of a canvas tree (sized by that canvas) only when nothing from this
+    // object up holds a canvas; otherwise its size follows from this object's alone. Which
+    // objects above hold a canvas changes only with the hierarchy.
+    std::uint64_t changes = engine::detail::StructureChanges();
+    if (!underCanvasKnown_ || underCanvasChanges_ != changes) {
+        underCanvas_ = false;
+        for (const GameObject* g = gameObject(); g && !underCanvas_; g = g->Parent())
+            if (detail::CanvasOn(*g)) underCanvas_ = true;
+        underCanvasChanges_ = changes;
+        underCanvasKnown_ = true;
+    }
+    f.childrenFollow = underCanvas_;
+    return f;
+}
+
+Vec2 LayoutGroup::ChildSize(const RectTransform& child, const Frame& frame) {
+    return frame.childrenFollow ? child.ComputeSize(frame.size) : child.Size();
 }
 
 void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float position, float size) {
@@ -84,8 +117,12 @@ float LayoutGroup::AlignmentOnAxis(int axis) const {
 }
 
 float LayoutGroup::StartOffset(int axis, float requiredSpaceWithoutPadding) const {
+    return StartOffset(axis, requiredSpaceWithoutPadding, Self()->Size());
+}
+
+float LayoutGroup::StartOffset(int axis, float requiredSpaceWithoutPadding, Vec2 selfSize) const {
     float required = requiredSpaceWithoutPadding + (axis == 0 ? padding_.Horizontal() : padding_.Vertical());
-    float available = Axis(Self()->Size(), axis);
+    float available = Axis(selfSize, axis);
     float surplus = available - required;
     return (axis == 0 ? padding_.left : padding_.top) + surplus * AlignmentOnAxis(axis);
 }
@@ -98,10 +135,10 @@ void LayoutGroup::SetTotals(int axis, float min, float preferred, float flexible
 
 // ---------------------------------------------------------------------------------------------
 
-void HorizontalOrVerticalLayoutGroup::ChildSizes(const RectTransform& child, int axis, float& min, float& preferred,
-                                                 float& flexible) const {
+void HorizontalOrVerticalLayoutGroup::ChildSizes(const RectTransform& child, const Frame& frame, int axis, float& min,
+                                                 float& preferred, float& flexible) const {
     if (!controlSize_[axis]) {
-        min = Axis(child.Size(), axis);
+        min = Axis(ChildSize(child, frame), axis);
         preferred = min;
         flexible = 0;
     } else {
@@ -113,13 +150,19 @@ void HorizontalOrVerticalLayoutGroup::ChildSizes(const RectTransform& child, int
 }
 
 void HorizontalOrVerticalLayoutGroup::CalculateLayoutInputs(int axis) {
+    // Only children keeping their own sizes are measured through this object's size.
+    CalculateLayoutInputs(axis, controlSize_[axis] ? Frame{} : SelfFrame(true));
+}
+
+void HorizontalOrVerticalLayoutGroup::CalculateLayoutInputs(int axis, const Frame& frame) {
     float padding = axis == 0 ? padding_.Horizontal() : padding_.Vertical();
     float totalMin = padding, totalPreferred = padding, totalFlexible = 0;
     bool alongOtherAxis = vertical_ != (axis == 1);
-    auto children = LayoutChildren();
+    auto& children = layoutChildren_;
+    LayoutChildren(children);
     for (auto* child : children) {
         float min, preferred, flexible;
-        ChildSizes(*child, axis, min, preferred, flexible);
+        ChildSizes(*child, frame, axis, min, preferred, flexible);
         if (alongOtherAxis) {
             totalMin = std::max(min + padding, totalMin);
             totalPreferred = std::max(preferred + padding, totalPreferred);
@@ -139,22 +182,25 @@ void HorizontalOrVerticalLayoutGroup::CalculateLayoutInputs(int axis) {
 
 void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
     // The totals are read from this object's children as they are now.
-    CalculateLayoutInputs(axis);
-    float size = Axis(Self()->Size(), axis);
+    // Placing the children changes none of this object's own size, so it is read once.
+    Frame frame = SelfFrame(!controlSize_[axis]);
+    CalculateLayoutInputs(axis, frame);
+    float size = Axis(frame.size, axis);
     bool alongOtherAxis = vertical_ != (axis == 1);
     float alignment = AlignmentOnAxis(axis);
-    auto children = LayoutChildren();
+    auto& children = layoutChildren_;
+    LayoutChildren(children);
     if (alongOtherAxis) {
         float inner = size - (axis == 0 ? padding_.Horizontal() : padding_.Vertical());
         for (auto* child : children) {
             float min, preferred, flexible;
-            ChildSizes(*child, axis, min, preferred, flexible);
+            ChildSizes(*child, frame, axis, min, preferred, flexible);
             float required = std::clamp(inner, min, std::max(min, flexible > 0 ? size : preferred));
-            float start = StartOffset(axis, required);
+            float start = StartOffset(axis, required, frame.size);
             if (controlSize_[axis]) {
                 SetChildAlongAxis(*child, axis, start, required);
             } else {
-                float own = Axis(child->Size(), axis);
+                float own = Axis(ChildSize(*child, frame), axis);
                 SetChildAlongAxis(*child, axis, start + (required - own) * alignment, own);
             }
         }
@@ -165,7 +211,8 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
     float surplus = size - totalPreferred_[axis];
     if (surplus > 0) {
         if (totalFlexible_[axis] == 0)
-            pos = StartOffset(axis, totalPreferred_[axis] - (axis == 0 ? padding_.Horizontal() : padding_.Vertical()));
+            pos = StartOffset(axis, totalPreferred_[axis] - (axis == 0 ? padding_.Horizontal() : padding_.Vertical()),
+                              frame.size);
         else
             flexibleMultiplier = surplus / totalFlexible_[axis];
     }
@@ -174,12 +221,12 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
         minMaxLerp = Clamp01((size - totalMin_[axis]) / (totalPreferred_[axis] - totalMin_[axis]));
     for (auto* child : children) {
         float min, preferred, flexible;
-        ChildSizes(*child, axis, min, preferred, flexible);
+        ChildSizes(*child, frame, axis, min, preferred, flexible);
         float childSize = Lerp(min, preferred, minMaxLerp) + flexible * flexibleMultiplier;
         if (controlSize_[axis]) {
             SetChildAlongAxis(*child, axis, pos, childSize);
         } else {
-            float own = Axis(child->Size(), axis);
+            float own = Axis(ChildSize(*child, frame), axis);
             SetChildAlongAxis(*child, axis, pos + (childSize - own) * alignment, own);
         }
         pos += childSize + spacing_;
@@ -189,7 +236,8 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
 // ---------------------------------------------------------------------------------------------
 
 void GridLayoutGroup::CalculateLayoutInputs(int axis) {
-    int count = static_cast<int>(LayoutChildren().size());
+    LayoutChildren(layoutChildren_);
+    int count = static_cast<int>(layoutChildren_.size());
     if (axis == 0) {
         int minColumns = 1, preferredColumns = 1;
         if (constraint_ == Constraint::FixedColumnCount) {
@@ -223,7 +271,8 @@ void GridLayoutGroup::CalculateLayoutInputs(int axis) {
 void GridLayoutGroup::SetLayout(int axis) {
     // Both axes are placed once the widths are known.
     if (axis == 0) return;
-    auto children = LayoutChildren();
+    auto& children = layoutChildren_;
+    LayoutChildren(children);
     int count = static_cast<int>(children.size());
     if (count == 0) return;
     Vec2 size = Self()->Size();
@@ -255,7 +304,7 @@ void GridLayoutGroup::SetLayout(int axis) {
         actualX = std::clamp(cellCountX, 1, (count + perMainAxis - 1) / perMainAxis);
     }
     Vec2 required{actualX * cellSize_.x + (actualX - 1) * spacing_.x, actualY * cellSize_.y + (actualY - 1) * spacing_.y};
-    Vec2 start{StartOffset(0, required.x), StartOffset(1, required.y)};
+    Vec2 start{StartOffset(0, required.x, size), StartOffset(1, required.y, size)};
     for (int i = 0; i < count; ++i) {
         int x, y;
         if (startAxis_ == Axis::Horizontal) {
@@ -289,47 +338,102 @@ void ContentSizeFitter::SetLayout(int axis) {
 // ---------------------------------------------------------------------------------------------
 
 namespace {
-struct LayoutNode {
+// What one pass runs, in tree order: each object's enabled layout elements (one segment per
+// object, its end in elementEnds) and its enabled controllers.
+struct LayoutPass {
     std::vector<ILayoutElement*> elements;
+    std::vector<size_t> elementEnds;
     std::vector<ILayoutController*> controllers;
+    void Clear() {
+        elements.clear();
+        elementEnds.clear();
+        controllers.clear();
+    }
 };
 
 // Only sizes that something reads are worked out: those of a group's children and of objects
 // that size or arrange things themselves.
-void Collect(GameObject* g, bool parentArranges, std::vector<LayoutNode>& out, bool& anyController) {
+void Collect(GameObject* g, bool parentArranges, LayoutPass& out) {
     if (!g || g->IsDestroyed() || !g->ActiveInHierarchy()) return;
     auto* rt = g->GetComponent<RectTransform>();
     if (!rt) return;
     const auto& parts = rt->GetParts();
-    LayoutNode node;
+    size_t controllersBefore = out.controllers.size();
     bool arranges = false;
     for (auto& [c, lc] : parts.layoutControllers)
         if (c->Enabled()) {
-            node.controllers.push_back(lc);
+            out.controllers.push_back(lc);
             arranges |= !lc->ControlsSelf();
         }
-    if (parentArranges || !node.controllers.empty())
+    if (parentArranges || out.controllers.size() != controllersBefore) {
+        size_t elementsBefore = out.elements.size();
         for (auto& [c, e] : parts.layoutElements)
-            if (c->Enabled()) node.elements.push_back(e);
-    if (!node.elements.empty() || !node.controllers.empty()) {
-        anyController |= !node.controllers.empty();
-        out.push_back(std::move(node));
+            if (c->Enabled()) out.elements.push_back(e);
+        if (out.elements.size() != elementsBefore) out.elementEnds.push_back(out.elements.size());
     }
-    for (size_t i = 0; i < g->ChildCount(); ++i) Collect(g->Child(i), arranges, out, anyController);
+    for (size_t i = 0; i < g->ChildCount(); ++i) Collect(g->Child(i), arranges, out);
+}
+
+void Collect(GameObject* root, LayoutPass& pass) {
+    pass.Clear();
+    Collect(root, false, pass);
+}
+
+void Run(LayoutPass& pass) {
+    if (pass.controllers.empty()) return;
+    for (int axis = 0; axis < 2; ++axis) {
+        // Sizes bottom-up: objects last to first, each object's elements in their own order.
+        for (size_t n = pass.elementEnds.size(); n-- > 0;) {
+            size_t begin = n ? pass.elementEnds[n - 1] : 0;
+            for (size_t k = begin; k < pass.elementEnds[n]; ++k) pass.elements[k]->CalculateLayoutInputs(axis);
+        }
+        for (auto* c : pass.controllers) c->SetLayout(axis);
+    }
 }
 }  // namespace
 
+// The walk of a tree stays as it was while nothing in the hierarchy changed (the count of
+// structure changes is where it was), so each tree laid out every frame keeps its lists.
+struct KeptPass {
+    GameObject* root = nullptr;
+    std::uint64_t changes = 0;
+    LayoutPass pass;
+};
+
 void RebuildLayout(GameObject* root) {
-    std::vector<LayoutNode> nodes;
-    bool anyController = false;
-    Collect(root, false, nodes, anyController);
-    if (!anyController) return;
-    for (int axis = 0; axis < 2; ++axis) {
-        for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
-            for (auto* e : it->elements) e->CalculateLayoutInputs(axis);
-        for (auto& n : nodes)
-            for (auto* c : n.controllers) c->SetLayout(axis);
+    thread_local std::vector<KeptPass> kept;
+    thread_local size_t nextToReplace = 0;
+    thread_local bool running = false;
+    // A layout run from inside a layout walks afresh into lists of its own.
+    if (running) {
+        LayoutPass own;
+        Collect(root, own);
+        Run(own);
+        return;
     }
+    constexpr size_t kKeptTrees = 8;
+    std::uint64_t changes = engine::detail::StructureChanges();
+    KeptPass* entry = nullptr;
+    for (auto& k : kept)
+        if (k.root == root) entry = &k;
+    if (!entry) {
+        if (kept.size() < kKeptTrees) {
+            kept.emplace_back();
+            entry = &kept.back();
+        } else {
+            entry = &kept[nextToReplace];
+            nextToReplace = (nextToReplace + 1) % kKeptTrees;
+        }
+        entry->root = nullptr;
+    }
+    if (entry->root != root || entry->changes != changes) {
+        Collect(root, entry->pass);
+        entry->root = root;
+        entry->changes = changes;
+    }
+    running = true;
+    Run(entry->pass);
+    running = false;
 }
 
 }  // namespace engine::ui

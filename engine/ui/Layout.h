@@ -14,6 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine::ui {
@@ -102,10 +103,20 @@ protected:
     RectTransform* Self() const;
     // The active children that take part: with a rectangle, not ignoring the layout.
     std::vector<RectTransform*> LayoutChildren() const;
+    void LayoutChildren(std::vector<RectTransform*>& out) const;
+    // This object's size, read once per pass, and whether the children's sizes follow from it
+    // alone (so that they need not be worked out through every parent again).
+    struct Frame {
+        Vec2 size{};
+        bool childrenFollow = false;
+    };
+    Frame SelfFrame(bool forChildren) const;
+    static Vec2 ChildSize(const RectTransform& child, const Frame& frame);
     // Places a child along an axis, `position` from the left (axis 0) or from the top (axis 1)
     // of this rectangle; a size of a negative value leaves the child's size.
     static void SetChildAlongAxis(RectTransform& child, int axis, float position, float size = -1);
     float StartOffset(int axis, float requiredSpaceWithoutPadding) const;
+    float StartOffset(int axis, float requiredSpaceWithoutPadding, Vec2 selfSize) const;
     float AlignmentOnAxis(int axis) const;
     void SetTotals(int axis, float min, float preferred, float flexible);
 
@@ -114,6 +125,14 @@ protected:
     float totalMin_[2] = {0, 0};
     float totalPreferred_[2] = {0, 0};
     float totalFlexible_[2] = {0, 0};
+    // Reused from pass to pass, so that a pass allocates nothing.
+    std::vector<RectTransform*> layoutChildren_;
+
+private:
+    // Whether this object or one above holds a canvas, as of a count of hierarchy changes.
+    mutable bool underCanvas_ = false;
+    mutable bool underCanvasKnown_ = false;
+    mutable std::uint64_t underCanvasChanges_ = 0;
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
@@ -136,7 +155,9 @@ protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
 
 private:
-    void ChildSizes(const RectTransform& child, int axis, float& min, float& preferred, float& flexible) const;
+    void CalculateLayoutInputs(int axis, const Frame& frame);
+    void ChildSizes(const RectTransform& child, const Frame& frame, int axis, float& min, float& preferred,
+                    float& flexible) const;
 
     bool vertical_;
     float spacing_ = 0;

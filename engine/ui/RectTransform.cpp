@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace engine::ui {
 
@@ -21,6 +22,7 @@ void RectTransform::Awake() {
 
 void RectTransform::Attach(Component* part) {
     Detach(part);
+    engine::detail::NoteStructureChange();
     if (auto* g = dynamic_cast<Graphic*>(part)) parts_.graphics.push_back(g);
     if (auto* g = dynamic_cast<CanvasGroup*>(part); g && !parts_.group) parts_.group = g;
     if (auto* m = dynamic_cast<RectMask*>(part); m && !parts_.mask) parts_.mask = m;
@@ -35,6 +37,7 @@ void RectTransform::Attach(Component* part) {
 }
 
 void RectTransform::Detach(Component* part) {
+    engine::detail::NoteStructureChange();
     std::erase_if(parts_.graphics, [part](Graphic* g) { return static_cast<Component*>(g) == part; });
     if (parts_.group && static_cast<Component*>(parts_.group) == part) parts_.group = nullptr;
     if (parts_.mask && static_cast<Component*>(parts_.mask) == part) parts_.mask = nullptr;
@@ -258,11 +261,36 @@ void RectTransform::WriteLocal(Vec2 local) const {
 }
 
 Affine2D RectTransform::LocalToCanvasMatrix() const {
-    if (DrivingCanvas(*this)) return Affine2D::Compose(LocalPosition(), 0, {1, 1});
-    const Transform& t = gameObject()->transform();
-    Affine2D local = Affine2D::Compose(LocalPosition(), t.LocalRotation(), t.LocalScale());
-    RectTransform* parent = ParentRect();
-    return parent ? parent->LocalToCanvasMatrix() * local : local;
+    // Worked out from the top down in one walk: each level's position needs its parent's size,
+    // which each level asking on its own would work out again through every parent above.
+    // Nothing called on the way reaches back here, so one list per thread serves.
+    thread_local std::vector<const RectTransform*> chain;
+    chain.clear();
+    Canvas* canvas = nullptr;
+    for (const RectTransform* rt = this; rt; rt = rt->ParentRect()) {
+        chain.push_back(rt);
+        if ((canvas = DrivingCanvas(*rt))) break;
+    }
+    const RectTransform& top = *chain.back();
+    Vec2 size;
+    Affine2D m;
+    if (canvas) {
+        size = canvas->Size();
+        m = Affine2D::Compose({top.pivot_.x * size.x, top.pivot_.y * size.y}, 0, {1, 1});
+    } else {
+        size = top.ComputeSize({});
+        const Transform& t = top.gameObject()->transform();
+        m = Affine2D::Compose(top.ComputeLocalPosition(Rect{}), t.LocalRotation(), t.LocalScale());
+    }
+    for (size_t i = chain.size() - 1; i-- > 0;) {
+        const RectTransform& rt = *chain[i];
+        const RectTransform& parent = *chain[i + 1];
+        Rect parentRect{-parent.pivot_.x * size.x, -parent.pivot_.y * size.y, size.x, size.y};
+        const Transform& t = rt.gameObject()->transform();
+        m = m * Affine2D::Compose(rt.ComputeLocalPosition(parentRect), t.LocalRotation(), t.LocalScale());
+        size = rt.ComputeSize(size);
+    }
+    return m;
 }
 
 Affine2D RectTransform::LocalToPixelMatrix() const {

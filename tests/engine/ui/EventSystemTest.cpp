@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <functional>
+
 using namespace uitest;
 
 namespace {
@@ -266,6 +268,47 @@ TEST_F(EventSystemTest, HandlersMayDestroyWhatTheyAreCalledOn) {
     EXPECT_EQ(clicks, 1);
     Tap({200, 200});
     EXPECT_EQ(clicks, 1);
+}
+
+// Whether a button may be used follows every change to the groups over it, asked one after
+// another on the same button.
+TEST_F(EventSystemTest, InteractableFollowsEachChangeToTheGroupsAbove) {
+    Canvas* canvas = NewCanvas();
+    GameObject* outer = Box(canvas->gameObject(), "outer", {0, 0}, {0, 0}, {600, 600}, false);
+    GameObject* inner = Box(outer, "inner", {0, 0}, {0, 0}, {500, 500}, false);
+    auto* button = Box(inner, "button", {0, 0}, {0, 0}, {100, 100})->AddComponent<Button>();
+    auto* outerGroup = outer->AddComponent<CanvasGroup>();
+    CanvasGroup* innerGroup = nullptr;
+    struct Change {
+        const char* name;
+        std::function<void()> change;
+        bool interactable;
+    };
+    const Change changes[] = {
+        {"both allowed", [] {}, true},
+        {"outer group forbids", [&] { outerGroup->SetInteractable(false); }, false},
+        {"outer group switched off", [&] { outerGroup->SetEnabled(false); }, true},
+        {"outer group switched on", [&] { outerGroup->SetEnabled(true); }, false},
+        {"inner group ignores its parents", [&] {
+             innerGroup = inner->AddComponent<CanvasGroup>();
+             innerGroup->SetIgnoreParentGroups(true);
+         }, true},
+        {"inner group heeds its parents", [&] { innerGroup->SetIgnoreParentGroups(false); }, false},
+        {"inner group destroyed, outer allows again", [&] {
+             inner->GetScene().DestroyImmediate(innerGroup);
+             outerGroup->SetInteractable(true);
+         }, true},
+        {"outer group forbids once more", [&] { outerGroup->SetInteractable(false); }, false},
+        {"button moved out of the outer group", [&] { button->gameObject()->SetParent(canvas->gameObject()); }, true},
+        {"button moved back in", [&] { button->gameObject()->SetParent(inner); }, false},
+        {"outer group destroyed", [&] { outer->GetScene().DestroyImmediate(outerGroup); }, true},
+    };
+    for (const Change& step : changes) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_EQ(button->IsInteractable(), step.interactable);
+        EXPECT_EQ(button->IsInteractable(), CanvasGroup::InteractableAt(button->gameObject()));
+    }
 }
 
 }  // namespace

@@ -1,8 +1,15 @@
 #include "tests/engine/ui/UiFixture.h"
 
+#include <functional>
+
 using namespace uitest;
 
 namespace {
+
+void ExpectVecNear(Vec2 got, Vec2 want) {
+    EXPECT_NEAR(got.x, want.x, 0.01f);
+    EXPECT_NEAR(got.y, want.y, 0.01f);
+}
 
 class LayoutTest : public UiFixture {
 protected:
@@ -119,6 +126,131 @@ TEST_F(LayoutTest, ContentSizeFitterSizesAScrollContentToItsRows) {
     EXPECT_NEAR(rt->Size().x, 400, 1e-3f);
     // The last row sits just above the bottom padding, full width.
     ExpectRectNear(At(parent->Child(11)->GetComponent<RectTransform>()), {0, 20, 400, 80});
+}
+
+// A group's children are measured through the group's own size, which the group above has just
+// set: a row of stretched and fixed boxes inside a column, on a canvas and in a tree of its own.
+TEST_F(LayoutTest, NestedGroupsMeasureChildrenThroughTheSizeTheirParentWasJustGiven) {
+    struct Case {
+        const char* name;
+        bool onCanvas;
+    };
+    for (const Case& c : {Case{"on a canvas", true}, Case{"without a canvas", false}}) {
+        SCOPED_TRACE(c.name);
+        GameObject* root = c.onCanvas ? Box(canvas->gameObject(), "column", {0, 0}, {0, 0}, {400, 400}, false)
+                                      : Box(nullptr, "column", {0, 0}, {0, 0}, {400, 400}, false);
+        auto* column = root->AddComponent<VerticalLayoutGroup>();
+        column->SetPadding({10, 30, 0, 0});
+        column->SetChildControlSize(true, false);
+        column->SetChildForceExpand(true, false);
+        GameObject* rowObject = Box(root, "row", {0.5f, 0.5f}, {0, 0}, {50, 100}, false);
+        auto* row = rowObject->AddComponent<HorizontalLayoutGroup>();
+        row->SetSpacing(5);
+        row->SetChildControlSize(false, false);
+        row->SetChildForceExpand(false, false);
+        // 300 narrower and 20 lower than the row: 60 x 80 once the row is 360 wide.
+        auto* stretched = Box(rowObject, "stretched", {0.5f, 0.5f}, {0, 0}, {0, 0})->GetComponent<RectTransform>();
+        stretched->Stretch({150, 10}, {-150, -10});
+        auto* fixed = Box(rowObject, "fixed", {0.5f, 0.5f}, {0, 0}, {30, 30})->GetComponent<RectTransform>();
+
+        if (c.onCanvas)
+            canvas->UpdateLayout();
+        else
+            RebuildLayout(root);
+        ExpectRectNear(rowObject->GetComponent<RectTransform>()->CanvasRect(), {10, 300, 360, 100});
+        ExpectRectNear(stretched->CanvasRect(), {10, 320, 60, 80});
+        ExpectRectNear(fixed->CanvasRect(), {75, 370, 30, 30});
+        root->SetActive(false);
+    }
+
+    // A child holding a canvas keeps its own size below another canvas; once the row is moved
+    // into a tree of its own, that child is its canvas's root, as large as the canvas.
+    GameObject* root = Box(canvas->gameObject(), "row of its own", {0, 0}, {0, 0}, {400, 100}, false);
+    auto* row = root->AddComponent<HorizontalLayoutGroup>();
+    row->SetSpacing(5);
+    row->SetChildForceExpand(false, false);
+    Box(root, "box", {0.5f, 0.5f}, {0, 0}, {40, 40});
+    GameObject* inner = Box(root, "inner canvas", {0.5f, 0.5f}, {0, 0}, {30, 30}, false);
+    auto* innerCanvas = inner->AddComponent<Canvas>();
+    auto* rt = inner->GetComponent<RectTransform>();
+    RebuildLayout(root);
+    EXPECT_NEAR(rt->SizeDelta().x, 30, 1e-3f);
+    root->SetParent(nullptr, false);
+    RebuildLayout(root);
+    EXPECT_NEAR(rt->SizeDelta().x, innerCanvas->Size().x, 1e-3f);
+    EXPECT_NEAR(rt->AnchoredPosition().x, 45 + innerCanvas->Size().x * rt->Pivot().x, 1e-3f);
+}
+
+// The layout of a tree laid out every frame must follow each change to what the tree holds:
+// groups that join, leave, switch off or move, and objects that appear or are switched on.
+TEST_F(LayoutTest, EachChangeToTheTreeReachesTheNextLayout) {
+    // b's pivot below a at the column's upper left, or where it was moved by hand.
+    const Vec2 placed{50, -80};
+    const Vec2 moved{200, -200};
+    struct Case {
+        const char* name;
+        bool groupAtStart;
+        bool bActiveAtStart;
+        std::function<void(GameObject* column, VerticalLayoutGroup*& group)> change;
+        bool groupPlacesB;
+    };
+    auto addGroup = [](GameObject* column, VerticalLayoutGroup*& group) {
+        group = column->AddComponent<VerticalLayoutGroup>();
+        group->SetChildForceExpand(false, false);
+    };
+    const Case cases[] = {
+        {"group switched off", true, true, [](GameObject*, VerticalLayoutGroup*& g) { g->SetEnabled(false); }, false},
+        {"group switched back on", true, true,
+         [](GameObject*, VerticalLayoutGroup*& g) {
+             g->SetEnabled(false);
+             g->SetEnabled(true);
+         },
+         true},
+        {"group destroyed", true, true,
+         [](GameObject* column, VerticalLayoutGroup*& g) {
+             column->GetScene().DestroyImmediate(g);
+             g = nullptr;
+         },
+         false},
+        {"group added", false, true, addGroup, true},
+        {"b switched on", true, false,
+         [](GameObject* column, VerticalLayoutGroup*&) { column->Find("b")->SetActive(true); }, true},
+        {"column switched off", true, true, [](GameObject* column, VerticalLayoutGroup*&) { column->SetActive(false); },
+         false},
+        {"column moved out of the canvas", true, true,
+         [](GameObject* column, VerticalLayoutGroup*&) { column->SetParent(nullptr, false); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* column = Box(canvas->gameObject(), "column", {0, 0}, {0, 0}, {400, 400}, false);
+        VerticalLayoutGroup* group = nullptr;
+        if (c.groupAtStart) addGroup(column, group);
+        Box(column, "a", {0.5f, 0.5f}, {0, 0}, {100, 50});
+        auto* b = Box(column, "b", {0.5f, 0.5f}, {0, 0}, {100, 60})->GetComponent<RectTransform>();
+        // Put where a group would, so that "moved" reads the same whether or not one ever ran.
+        b->SetAnchors({0, 1}, {0, 1});
+        b->gameObject()->SetActive(c.bActiveAtStart);
+        canvas->UpdateLayout();
+        c.change(column, group);
+        b->SetAnchoredPosition({200, -200});
+        canvas->UpdateLayout();
+        ExpectVecNear(b->AnchoredPosition(), c.groupPlacesB ? placed : moved);
+        // The transform reads the layout's answer too (the column's pivot is its lower-left).
+        ExpectVecNear(b->gameObject()->transform().LocalPosition(), c.groupPlacesB ? Vec2{50, 320} : Vec2{200, 200});
+        column->SetActive(false);
+    }
+
+    // An object made after the tree was first laid out, holding a group of its own.
+    canvas->UpdateLayout();
+    GameObject* late = Box(canvas->gameObject(), "late", {0, 0}, {0, 0}, {400, 400}, false);
+    VerticalLayoutGroup* group = nullptr;
+    addGroup(late, group);
+    Box(late, "a", {0.5f, 0.5f}, {0, 0}, {100, 50});
+    auto* b = Box(late, "b", {0.5f, 0.5f}, {0, 0}, {100, 60})->GetComponent<RectTransform>();
+    canvas->UpdateLayout();
+    ExpectVecNear(b->AnchoredPosition(), placed);
+    ExpectRectNear(b->CanvasRect(), {0, 290, 100, 60});
+    ExpectVecNear(b->gameObject()->transform().LocalPosition(), {50, 320});
 }
 
 }  // namespace

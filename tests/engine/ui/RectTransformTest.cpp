@@ -1,6 +1,8 @@
 #include "tests/engine/ui/UiFixture.h"
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 using namespace uitest;
 
@@ -147,6 +149,60 @@ TEST_F(RectTransformTest, PixelAndCanvasConversionsAreInverse) {
     ASSERT_TRUE(rt->PixelToLocal(Px({140, 220}), local));
     EXPECT_NEAR(local.x, 40, 1e-3f);
     EXPECT_NEAR(local.y, 20, 1e-3f);
+}
+
+// Each level's matrix is its parent's times its own placement (a canvas's root: its position
+// alone). Worked out for a whole chain at once it must match that exactly, on a canvas and in a
+// tree of its own, whatever the anchors, pivots, turns and scales on the way.
+TEST_F(RectTransformTest, CanvasMatrixIsEachLevelsPlacementOverItsParents) {
+    std::function<Affine2D(const RectTransform&)> byLevel = [&](const RectTransform& rt) {
+        const GameObject* g = rt.gameObject();
+        RectTransform* parent = rt.ParentRect();
+        if (g->GetComponent<Canvas>() && g->GetComponent<Canvas>()->IsRootCanvas())
+            return Affine2D::Compose(rt.LocalPosition(), 0, {1, 1});
+        const Transform& t = g->transform();
+        Affine2D local = Affine2D::Compose(rt.LocalPosition(), t.LocalRotation(), t.LocalScale());
+        return parent ? byLevel(*parent) * local : local;
+    };
+    struct Level {
+        Vec2 anchorMin, anchorMax, pivot, position, sizeDelta;
+        float degrees;
+        Vec2 scale;
+    };
+    const Level levels[] = {
+        {{0.1f, 0.2f}, {0.9f, 0.7f}, {0.3f, 0.6f}, {12.5f, -7.25f}, {-30, 40}, 17, {1.5f, 0.75f}},
+        {{0, 1}, {0, 1}, {0, 1}, {33, -21}, {300, 260}, -33, {1, 1}},
+        {{0.5f, 0}, {1, 1}, {1, 0.5f}, {-5, 3}, {10, -20}, 90, {0.5f, 2}},
+        {{0.25f, 0.25f}, {0.75f, 0.75f}, {0.5f, 0.5f}, {1.125f, 2.375f}, {7, 9}, 0, {-1, 1}},
+        {{0, 0}, {1, 1}, {0.2f, 0.8f}, {0, 0}, {-3, -3}, 45, {1.25f, 1.25f}},
+    };
+    for (bool onCanvas : {true, false}) {
+        SCOPED_TRACE(onCanvas ? "on a canvas" : "without a canvas");
+        GameObject* g = onCanvas ? NewCanvas()->gameObject() : CreateUIObject("free root");
+        g->transform().SetLocalRotation(10);
+        std::vector<RectTransform*> chain;
+        for (const Level& l : levels) {
+            g = CreateUIObject("level", g);
+            auto* rt = g->GetComponent<RectTransform>();
+            rt->SetAnchors(l.anchorMin, l.anchorMax);
+            rt->SetPivot(l.pivot);
+            rt->SetSizeDelta(l.sizeDelta);
+            rt->SetAnchoredPosition(l.position);
+            g->transform().SetLocalRotation(l.degrees);
+            g->transform().SetLocalScale(l.scale);
+            chain.push_back(rt);
+        }
+        for (size_t i = 0; i < chain.size(); ++i) {
+            SCOPED_TRACE(i);
+            Affine2D got = chain[i]->LocalToCanvasMatrix(), want = byLevel(*chain[i]);
+            EXPECT_EQ(got.a, want.a);
+            EXPECT_EQ(got.b, want.b);
+            EXPECT_EQ(got.c, want.c);
+            EXPECT_EQ(got.d, want.d);
+            EXPECT_EQ(got.tx, want.tx);
+            EXPECT_EQ(got.ty, want.ty);
+        }
+    }
 }
 
 }  // namespace
