@@ -8,6 +8,8 @@
 
 #include "kits/social/ScriptedSocialLogin.h"
 
+#include "engine/net/Http.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -45,7 +47,10 @@ protected:
         for (int i = 0; i <= static_cast<int>(gameSeconds * 60); ++i) {
             if (done()) return true;
             game->Step();
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
+            // A request in flight gets more real time, so a busy machine's server still answers
+            // within the game time the test allows.
+            const bool waiting = engine::HttpClient::Instance().PendingCount() > 0;
+            std::this_thread::sleep_for(std::chrono::microseconds(waiting ? 2000 : 300));
         }
         return done();
     }

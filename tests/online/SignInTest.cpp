@@ -10,6 +10,7 @@
 #include "kits/social/ScriptedSocialLogin.h"
 
 #include "engine/core/Log.h"
+#include "engine/net/Http.h"
 #include "engine/core/Time.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,10 @@ protected:
         for (int i = 0; i <= frames; ++i) {
             if (done()) return true;
             Game().Step();
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
+            // A request in flight gets more real time, so a busy machine's server still answers
+            // within the game time the test allows.
+            const bool waiting = engine::HttpClient::Instance().PendingCount() > 0;
+            std::this_thread::sleep_for(std::chrono::microseconds(waiting ? 2000 : 300));
         }
         return done();
     }
