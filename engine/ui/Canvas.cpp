@@ -44,18 +44,6 @@ void Scan(GameObject* g, Parts& p) {
     p.mask = parts.mask && parts.mask->Enabled();
 }
 
-Rect PixelBounds(const Affine2D& m, const Rect& r) {
-    Vec2 c[4] = {m.Apply({r.x, r.y}), m.Apply({r.x, r.YMax()}), m.Apply({r.XMax(), r.YMax()}), m.Apply({r.XMax(), r.y})};
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (auto& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 // Where a node sits: its local rectangle and its local-to-pixel matrix. Writes the transform's
 // local position on the way, so that transform queries agree with the layout.
 struct Placement {
@@ -99,7 +87,7 @@ void DrawNode(GameObject* g, bool isRoot, const Affine2D& parentToPixel, const R
     if (alpha > 0)
         for (int i = 0; i < p.graphicCount; ++i)
             p.graphics[i]->Populate(GraphicDrawContext{st.list, pl.toPixel, pl.rect, alpha, st.canvas});
-    if (p.mask) st.list.PushClip(PixelBounds(pl.toPixel, pl.rect));
+    if (p.mask) st.list.PushClip(PixelBoundsOf(pl.toPixel, pl.rect));
     for (size_t i = 0; i < g->ChildCount(); ++i) {
         GameObject* child = g->Child(i);
         if (child && !child->IsDestroyed() && child->ActiveSelf())
@@ -150,7 +138,7 @@ bool HitNode(GameObject* g, bool isRoot, const Affine2D& parentToPixel, const Re
     Placement pl = Place(*p.rect, isRoot, canvasSize, parentToPixel, parentRect);
     bool blocks = parentBlocks;
     if (p.group) blocks = p.group->IgnoreParentGroups() ? p.group->BlocksRaycasts() : parentBlocks && p.group->BlocksRaycasts();
-    if (p.mask && !PixelBounds(pl.toPixel, pl.rect).Contains(pixel)) return false;
+    if (p.mask && !PixelBoundsOf(pl.toPixel, pl.rect).Contains(pixel)) return false;
     for (size_t i = g->ChildCount(); i-- > 0;) {
         GameObject* child = g->Child(i);
         if (child && !child->IsDestroyed() && child->ActiveSelf() &&
